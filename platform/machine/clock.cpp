@@ -1,0 +1,54 @@
+// Real and virtual clocks.
+#include "machine/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace machine {
+namespace {
+std::uint64_t steady_ns() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+}  // namespace
+
+RealClock::RealClock() : start_ns_(steady_ns()) {}
+
+std::uint64_t RealClock::now_ms() { return (steady_ns() - start_ns_) / 1000000; }
+
+void RealClock::sleep_ms(std::uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::uint64_t VirtualClock::now_ms() {
+    std::lock_guard guard(lock_);
+    return now_;
+}
+
+void VirtualClock::sleep_ms(std::uint32_t ms) {
+    {
+        std::lock_guard guard(lock_);
+        sleeps_.push_back(ms);
+        now_ += ms == 0 ? 1 : ms;
+    }
+    // Let other threads run, as a real zero-length sleep would.
+    std::this_thread::yield();
+}
+
+void VirtualClock::advance(std::uint64_t ms) {
+    std::lock_guard guard(lock_);
+    now_ += ms;
+}
+
+std::vector<std::uint32_t> VirtualClock::sleeps() const {
+    std::lock_guard guard(lock_);
+    return sleeps_;
+}
+
+void VirtualClock::clear_sleeps() {
+    std::lock_guard guard(lock_);
+    sleeps_.clear();
+}
+
+}  // namespace machine

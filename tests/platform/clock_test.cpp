@@ -1,0 +1,29 @@
+// The clocks and the waits that go through them.
+#include <gtest/gtest.h>
+
+#include "machine/machine.h"
+#include "win/time.h"
+
+namespace {
+
+TEST(VirtualClock, SleepReturnsAtOnceAndIsRecorded) {
+    machine::install(std::make_unique<machine::Machine>());
+    auto* clock = machine::current().virtual_clock();
+    ASSERT_NE(clock, nullptr);
+    const DWORD before = GetTickCount();
+    Sleep(30000);
+    Sleep(0);
+    EXPECT_EQ(GetTickCount() - before, 30001u);
+    EXPECT_EQ(clock->sleeps(), (std::vector<std::uint32_t>{30000, 0}));
+}
+
+TEST(VirtualClock, TickCountWrapsAt32Bits) {
+    machine::install(std::make_unique<machine::Machine>());
+    machine::current().use_virtual_clock(0xFFFFFFF0ull);
+    const DWORD before = GetTickCount();
+    Sleep(0x20);
+    EXPECT_EQ(GetTickCount(), 0x10u);
+    EXPECT_EQ(static_cast<DWORD>(GetTickCount() - before), 0x20u);
+}
+
+}  // namespace
