@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 namespace machine {
 
@@ -14,7 +15,23 @@ std::unique_ptr<Machine> Machine::from_folder(const std::string& folder) {
     auto m = std::make_unique<Machine>();
     m->folder_ = std::filesystem::absolute(folder).lexically_normal().string();
     m->description_ = IniFile::load((std::filesystem::path(m->folder_) / "machine.ini").string());
+    m->load_registered_parts();
     return m;
+}
+
+namespace {
+std::vector<std::function<void(Machine&)>>& part_loaders() {
+    static std::vector<std::function<void(Machine&)>> loaders;
+    return loaders;
+}
+}  // namespace
+
+void register_machine_part(std::function<void(Machine&)> loader) {
+    part_loaders().push_back(std::move(loader));
+}
+
+void Machine::load_registered_parts() {
+    for (const auto& load : part_loaders()) load(*this);
 }
 
 VirtualClock* Machine::virtual_clock() { return dynamic_cast<VirtualClock*>(clock_.get()); }

@@ -2,8 +2,12 @@
 // parts (files, registry, spooler, devices, the user at the screen) that other units attach.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 #include "machine/clock.h"
 #include "machine/ini_file.h"
@@ -32,11 +36,35 @@ public:
     // The parsed machine.ini (empty for a machine made in code).
     const IniFile& description() const { return description_; }
 
+    // One part of the machine (files, registry, spooler, user, ...): made on first use from the
+    // machine's description by `T(Machine&)`, then kept for the machine's life. Thread-safe.
+    template <class T>
+    T& part() {
+        std::lock_guard guard(parts_lock_);
+        auto& slot = parts_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
+    void load_registered_parts();
+
     std::string folder_;
     IniFile description_;
     std::unique_ptr<Clock> clock_;
+    std::recursive_mutex parts_lock_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
 };
+
+// Registers a part that a machine folder describes, so that Machine::from_folder builds it at
+// once and a bad description is reported when the machine is read, not when the part is first
+// used. Use at namespace scope in the part's source: `PT_MACHINE_PART(Registry);`.
+void register_machine_part(std::function<void(Machine&)> loader);
+#define PT_MACHINE_PART(Type)                                                                  \
+    [[maybe_unused]] static const bool pt_machine_part_registered_##Type = [] {             \
+        ::machine::register_machine_part([](::machine::Machine& m) { (void)m.part<Type>(); }); \
+        return true;                                                                          \
+    }()
 
 // The one machine of the process. A default machine (in code, virtual clock) is made on first use.
 Machine& current();

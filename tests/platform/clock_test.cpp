@@ -27,3 +27,21 @@ TEST(VirtualClock, TickCountWrapsAt32Bits) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingPart {
+    static inline int made = 0;
+    explicit CountingPart(machine::Machine&) { ++made; }
+};
+
+TEST(Machine, PartIsMadeOncePerMachine) {
+    machine::Machine m;
+    CountingPart::made = 0;
+    auto& a = m.part<CountingPart>();
+    auto& b = m.part<CountingPart>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(CountingPart::made, 1);
+}
+
+}  // namespace

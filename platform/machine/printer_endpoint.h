@@ -1,0 +1,49 @@
+// What a simulated printer offers the machine. The machine routes everything that reaches a
+// printer (port writes and reads, device-id queries, spooler jobs, printed pages) to the endpoint
+// that its machine.ini entry names; the simulators in sim/ implement it and register a factory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/ini_file.h"
+
+namespace machine {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A document the spooler hands to the printer.
+struct PrintJob {
+    std::string document_name;
+    std::string datatype;  // "RAW" for raw jobs; "PAGES" for documents printed through a DC
+    Bytes data;            // the raw bytes, or the pages' pictures as the GDI's printer DC kept them
+};
+
+class PrinterEndpoint {
+public:
+    virtual ~PrinterEndpoint() = default;
+    // The IEEE 1284 device id text as the printer composes it now (no length prefix).
+    virtual std::string device_id() = 0;
+    // Bytes written to the printer's port (one call per write).
+    virtual void receive(const Bytes& bytes) = 0;
+    // Bytes the printer has for a read of its port, at most `max`; empty when it has nothing.
+    virtual Bytes read(std::size_t max) = 0;
+    // A spooler job the printer takes.
+    virtual void take_job(const PrintJob& job) = 0;
+    // The printer's log so far, one line per thing it did, in words a user understands.
+    virtual std::vector<std::string> log() const = 0;
+};
+
+// Makes a printer from its machine.ini section (keys beyond the machine's own are the model's).
+using PrinterFactory = std::function<std::shared_ptr<PrinterEndpoint>(const IniSection& section)>;
+
+// Registers the factory for printers whose machine.ini entry says `model = <kind>`; a simulator
+// library registers itself when it is loaded.
+void register_printer_factory(const std::string& kind, PrinterFactory factory);
+// The factory for a kind, or null when none is registered.
+PrinterFactory find_printer_factory(const std::string& kind);
+
+}  // namespace machine
