@@ -1,0 +1,12 @@
+// The Windows error code for a failed call of the host system.
+#pragma once
+
+#include "win/types.h"
+
+namespace machine {
+
+// The Windows error for an errno value (ENOENT is ERROR_FILE_NOT_FOUND, EACCES is
+// ERROR_ACCESS_DENIED, ...); anything without a counterpart is ERROR_ACCESS_DENIED.
+DWORD windows_error_from_errno(int error);
+
+}  // namespace machine
