@@ -1,0 +1,37 @@
+#include "devaccess/device_id.h"
+
+#include <new>
+
+#include "devaccess/device_port.h"
+
+std::string CDeviceId::GetValue(const char* key, char separator, char terminator) const {
+    if (key == nullptr) return {};
+    // A field is recognised only where one can start: at the very beginning of the text or right
+    // after a terminator, so a key that is the tail of another key ("S" in "CLS") never matches.
+    std::string pattern = std::string(key) + separator;
+    std::size_t start;
+    if (text_.compare(0, pattern.size(), pattern) == 0) {
+        start = pattern.size();
+    } else {
+        pattern.insert(pattern.begin(), terminator);
+        const std::size_t found = text_.find(pattern);
+        if (found == std::string::npos) return {};
+        start = found + pattern.size();
+    }
+    const std::size_t end = text_.find(terminator, start);
+    return text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+ADeviceId* CreateDeviceId(const char* text) {
+    if (text == nullptr || *text == '\0') return nullptr;
+    return new (std::nothrow) CDeviceId(text);
+}
+
+ADeviceId* ReadDeviceId(ADevicePort* port) {
+    if (port == nullptr) return nullptr;
+    std::string text;
+    if (!port->ReadDeviceId(text, DEVICE_ID_MAX_LENGTH)) return nullptr;
+    return CreateDeviceId(text.c_str());
+}
+
+void DestroyDeviceId(ADeviceId* id) { delete id; }
