@@ -1,0 +1,31 @@
+// The 8-bit code pages a machine can run with: Windows-1252, and a double-byte code page 932
+// whose lead and trail bytes lie where Japanese Windows has them, so that multibyte-aware routines
+// can be tested on trail bytes such as '\' (0x5C) and '|' (0x7C).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace machine {
+
+class CodePage {
+public:
+    virtual ~CodePage() = default;
+    virtual unsigned number() const = 0;
+    virtual bool is_lead_byte(unsigned char byte) const = 0;
+    // Case of single-byte characters; a byte that is no letter comes back unchanged.
+    virtual unsigned char to_upper(unsigned char byte) const = 0;
+    virtual unsigned char to_lower(unsigned char byte) const = 0;
+    // The UTF-16 unit for a single byte, or for a lead byte followed by `trail`; nothing when the
+    // byte (or pair) stands for no character.
+    virtual std::optional<char16_t> decode(unsigned char byte) const = 0;
+    virtual std::optional<char16_t> decode(unsigned char lead, unsigned char trail) const = 0;
+    // The bytes for a UTF-16 unit: one (high byte 0) or two (lead byte first, in bits 8-15);
+    // nothing when the code page has no such character.
+    virtual std::optional<std::uint16_t> encode(char16_t unit) const = 0;
+};
+
+// The code page of that number (1252 or 932), or null.
+const CodePage* find_code_page(unsigned number);
+
+}  // namespace machine
