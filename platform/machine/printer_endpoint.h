@@ -46,4 +46,13 @@ void register_printer_factory(const std::string& kind, PrinterFactory factory);
 // The factory for a kind, or null when none is registered.
 PrinterFactory find_printer_factory(const std::string& kind);
 
+// The simulated printer of a queue, of the printer on a port (by port name), or behind a
+// network port's host address, on the current machine; null when none answers there (no such
+// printer, no model, or switched off). The stand-in libraries reach their printer this way, and
+// ask machine/faults.h for their fault switches and add to machine/call_log.h, as the platform
+// layer's own calls do.
+std::shared_ptr<PrinterEndpoint> find_printer_of_queue(const std::string& queue);
+std::shared_ptr<PrinterEndpoint> find_printer_on_port(const std::string& port);
+std::shared_ptr<PrinterEndpoint> find_printer_at_host(const std::string& host_address);
+
 }  // namespace machine

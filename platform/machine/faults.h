@@ -1,0 +1,69 @@
+// Fault switches of the machine: a test makes any call of the platform layer fail (or write
+// short, or answer a broken device id) for one printer, port or device, or for all of them.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace machine {
+
+class Machine;
+
+// Makes a call fail with an error code.
+struct Fault {
+    std::string call;         // the function, e.g. "OpenPrinterA", "WriteFile", "KvoOpen"
+    std::string target;       // printer, port, host or device path (case ignored); "" for all
+    std::uint32_t error = 0;  // the error the call fails with
+    unsigned skip = 0;        // matching calls that still succeed before it strikes
+    unsigned times = 0;       // matching calls it fails once it strikes; 0 for all of them
+};
+
+// How a printer answers a device-id query when a test breaks it.
+struct DeviceIdAnswer {
+    enum class Kind {
+        Empty,      // answers no bytes at all
+        Text,       // answers `text` in place of the printer's own (garbled, cut, verbatim)
+        NoNul,      // answers its text without a terminating NUL; the rest of the room is junk
+    };
+    Kind kind = Kind::Empty;
+    std::string text;
+};
+
+class Faults {
+public:
+    explicit Faults(Machine&) {}
+
+    void fail(const Fault& fault);
+    // Writes to the target (WritePrinter, WriteFile) take at most `max_bytes` and say so.
+    void limit_writes(const std::string& target, std::size_t max_bytes);
+    void break_device_id(const std::string& target, const DeviceIdAnswer& answer);
+    void clear();
+
+    // For the calls themselves. `names` are every name the call's target goes by (device path,
+    // port, printer); a switch matches when its target is "" or any of them.
+    // The error the call must fail with now, if a switch strikes; counts the call.
+    std::optional<std::uint32_t> strike(const std::string& call,
+                                        const std::vector<std::string>& names);
+    std::optional<std::size_t> write_limit(const std::vector<std::string>& names) const;
+    std::optional<DeviceIdAnswer> device_id_answer(const std::vector<std::string>& names) const;
+
+private:
+    struct Armed {
+        Fault fault;
+        unsigned seen = 0;
+    };
+    template <class T>
+    struct Targeted {
+        std::string target;
+        T value;
+    };
+    mutable std::mutex lock_;
+    std::vector<Armed> faults_;
+    std::vector<Targeted<std::size_t>> write_limits_;
+    std::vector<Targeted<DeviceIdAnswer>> device_ids_;
+};
+
+}  // namespace machine

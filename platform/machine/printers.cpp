@@ -1,0 +1,286 @@
+// The machine's printers, ports, monitors and USB printer interfaces.
+#include "machine/printers.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "machine/description_values.h"
+#include "machine/machine.h"
+
+namespace machine {
+
+PT_MACHINE_PART(Printers);
+
+namespace {
+
+constexpr const char* kMonitorPrefix = "Monitor ";
+constexpr const char* kPortPrefix = "Port ";
+constexpr const char* kPrinterPrefix = "Printer ";
+constexpr const char* kUsbPrefix = "USB Interface";
+
+std::string name_after(const IniSection& section, const char* prefix) {
+    return section.name.substr(std::string(prefix).size());
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+template <class T>
+auto find_named(T& items, const std::string& name) {
+    return std::find_if(items.begin(), items.end(),
+                        [&](const auto& item) { return equal_no_case(item.name, name); });
+}
+
+std::string default_device_path(const std::string& port_name) {
+    std::string lower_class = kUsbPrintClass;
+    std::transform(lower_class.begin(), lower_class.end(), lower_class.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower_class;
+}
+
+}  // namespace
+
+std::vector<std::string> split_port_field(const std::string& field) {
+    std::vector<std::string> ports;
+    std::size_t start = 0;
+    while (start <= field.size()) {
+        const auto comma = field.find(',', start);
+        const auto end = comma == std::string::npos ? field.size() : comma;
+        const std::string port = trimmed(field.substr(start, end - start));
+        if (!port.empty()) ports.push_back(port);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return ports;
+}
+
+std::string UsbInterfaceDescription::port_name() const {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(port_number.value_or(0)));
+    return base_name.value_or("USB") + number;
+}
+
+Printers::Printers(Machine& machine) { load(machine.description()); }
+
+void Printers::load(const IniFile& ini) {
+    // Monitors before the ports that name them, ports before the printers that use them.
+    for (const IniSection* s : ini.sections_with_prefix(kMonitorPrefix)) {
+        MonitorDescription monitor{name_after(*s, kMonitorPrefix), required_text(ini, *s, "driver")};
+        if (this->monitor(monitor.name)) ini.fail(*s, "monitor described twice");
+        add_monitor(monitor);
+    }
+    for (const IniSection* s : ini.sections_with_prefix(kPortPrefix)) {
+        PortDescription port{name_after(*s, kPortPrefix), required_text(ini, *s, "monitor"),
+                             s->get("description").value_or(""),
+                             s->get("host address").value_or("")};
+        if (!monitor(port.monitor)) ini.fail(*s->find("monitor"), "no [Monitor " + port.monitor + "]");
+        if (this->port(port.name)) ini.fail(*s, "port described twice");
+        add_port(port);
+    }
+    for (const IniSection* s : ini.sections_with_prefix(kPrinterPrefix)) {
+        PrinterDescription printer;
+        printer.name = name_after(*s, kPrinterPrefix);
+        printer.port = required_text(ini, *s, "port");
+        printer.driver = required_text(ini, *s, "driver");
+        printer.model = s->get("model").value_or("");
+        printer.administer = optional_flag(ini, *s, "administer", true);
+        printer.hold_jobs = optional_choice(ini, *s, "jobs", {"at once", "held"}, 0) == 1;
+        printer.page_width_mm = optional_number(ini, *s, "page width mm", 1, 2000, 216);
+        printer.page_height_mm = optional_number(ini, *s, "page height mm", 1, 2000, 279);
+        printer.dpi = optional_number(ini, *s, "dpi", 72, 4800, 600);
+        const auto ports = split_port_field(printer.port);
+        if (ports.empty()) ini.fail(*s->find("port"), "names no port");
+        for (const auto& name : ports)
+            if (!port(name)) ini.fail(*s->find("port"), "no [Port " + name + "]");
+        if (this->printer(printer.name)) ini.fail(*s, "printer described twice");
+        std::shared_ptr<PrinterEndpoint> endpoint;
+        if (!printer.model.empty()) {
+            // A model whose simulator is loaded reads its own keys now, so a bad one is
+            // reported with the machine; one not yet loaded is made when first reached.
+            if (auto factory = find_printer_factory(printer.model)) endpoint = factory(*s);
+        }
+        std::lock_guard guard(lock_);
+        add_printer_locked(printer, *s, std::move(endpoint));
+    }
+    for (const IniSection* s : ini.sections_with_prefix(kUsbPrefix)) {
+        UsbInterfaceDescription usb;
+        usb.base_name = s->get("base name");
+        if (s->find("port number"))
+            usb.port_number =
+                static_cast<std::uint32_t>(optional_number(ini, *s, "port number", 0, 999, 0));
+        usb.present = optional_flag(ini, *s, "present", true);
+        usb.device_path = s->get("device path").value_or("");
+        add_usb_interface(usb);
+    }
+}
+
+void Printers::add_monitor(const MonitorDescription& monitor) {
+    std::lock_guard guard(lock_);
+    monitors_.push_back(monitor);
+}
+
+void Printers::add_port(const PortDescription& port) {
+    std::lock_guard guard(lock_);
+    ports_.push_back(port);
+}
+
+void Printers::add_printer(const PrinterDescription& printer,
+                           std::shared_ptr<PrinterEndpoint> endpoint) {
+    IniSection section{std::string(kPrinterPrefix) + printer.name, 0, {}};
+    section.entries = {{"port", printer.port, 0}, {"driver", printer.driver, 0},
+                       {"model", printer.model, 0}};
+    std::lock_guard guard(lock_);
+    add_printer_locked(printer, std::move(section), std::move(endpoint));
+}
+
+void Printers::add_printer_locked(const PrinterDescription& printer, IniSection section,
+                                  std::shared_ptr<PrinterEndpoint> endpoint) {
+    printers_.push_back(Printer{printer, std::move(section), std::move(endpoint), false});
+}
+
+void Printers::add_usb_interface(const UsbInterfaceDescription& usb) {
+    UsbInterfaceDescription entry = usb;
+    if (entry.device_path.empty()) entry.device_path = default_device_path(entry.port_name());
+    std::lock_guard guard(lock_);
+    usb_interfaces_.push_back(entry);
+}
+
+std::vector<MonitorDescription> Printers::monitors() const {
+    std::lock_guard guard(lock_);
+    return monitors_;
+}
+
+std::vector<PortDescription> Printers::ports() const {
+    std::lock_guard guard(lock_);
+    return ports_;
+}
+
+std::vector<PrinterDescription> Printers::printers() const {
+    std::lock_guard guard(lock_);
+    std::vector<PrinterDescription> list;
+    for (const auto& p : printers_) list.push_back(p.description);
+    return list;
+}
+
+std::vector<UsbInterfaceDescription> Printers::usb_interfaces() const {
+    std::lock_guard guard(lock_);
+    return usb_interfaces_;
+}
+
+std::optional<MonitorDescription> Printers::monitor(const std::string& name) const {
+    std::lock_guard guard(lock_);
+    auto it = find_named(monitors_, name);
+    if (it == monitors_.end()) return std::nullopt;
+    return *it;
+}
+
+std::optional<PortDescription> Printers::port(const std::string& name) const {
+    std::lock_guard guard(lock_);
+    auto it = find_named(ports_, name);
+    if (it == ports_.end()) return std::nullopt;
+    return *it;
+}
+
+std::optional<PrinterDescription> Printers::printer(const std::string& name) const {
+    std::lock_guard guard(lock_);
+    const Printer* p = find_printer(name);
+    if (p == nullptr) return std::nullopt;
+    return p->description;
+}
+
+std::optional<UsbInterfaceDescription> Printers::usb_interface(
+    const std::string& device_path) const {
+    std::lock_guard guard(lock_);
+    for (const auto& usb : usb_interfaces_)
+        if (equal_no_case(usb.device_path, device_path)) return usb;
+    return std::nullopt;
+}
+
+Printers::Printer* Printers::find_printer(const std::string& name) {
+    auto it = std::find_if(printers_.begin(), printers_.end(), [&](const Printer& p) {
+        return equal_no_case(p.description.name, name);
+    });
+    return it == printers_.end() ? nullptr : &*it;
+}
+
+const Printers::Printer* Printers::find_printer(const std::string& name) const {
+    auto it = std::find_if(printers_.begin(), printers_.end(), [&](const Printer& p) {
+        return equal_no_case(p.description.name, name);
+    });
+    return it == printers_.end() ? nullptr : &*it;
+}
+
+std::shared_ptr<PrinterEndpoint> Printers::endpoint_of_printer(const std::string& name) {
+    PrinterFactory factory;
+    IniSection section;
+    {
+        std::lock_guard guard(lock_);
+        Printer* p = find_printer(name);
+        if (p == nullptr || p->absent) return nullptr;
+        if (p->endpoint || p->description.model.empty()) return p->endpoint;
+        factory = find_printer_factory(p->description.model);
+        if (!factory) return nullptr;
+        section = p->section;
+    }
+    // The simulator is made outside the lock: it may look at the machine while it starts.
+    auto made = factory(section);
+    std::lock_guard guard(lock_);
+    Printer* p = find_printer(name);
+    if (p == nullptr) return nullptr;
+    if (!p->endpoint) p->endpoint = std::move(made);
+    return p->endpoint;
+}
+
+std::string Printers::printer_on_port(const std::string& port) const {
+    std::lock_guard guard(lock_);
+    for (const auto& p : printers_)
+        for (const auto& name : split_port_field(p.description.port))
+            if (equal_no_case(name, port)) return p.description.name;
+    return {};
+}
+
+std::shared_ptr<PrinterEndpoint> Printers::endpoint_on_port(const std::string& port) {
+    const std::string name = printer_on_port(port);
+    return name.empty() ? nullptr : endpoint_of_printer(name);
+}
+
+std::shared_ptr<PrinterEndpoint> Printers::endpoint_at_host(const std::string& host_address) {
+    if (host_address.empty()) return nullptr;
+    std::string port_name;
+    {
+        std::lock_guard guard(lock_);
+        auto it = std::find_if(ports_.begin(), ports_.end(), [&](const PortDescription& port) {
+            return equal_no_case(port.host_address, host_address);
+        });
+        if (it != ports_.end()) port_name = it->name;
+    }
+    return port_name.empty() ? nullptr : endpoint_on_port(port_name);
+}
+
+void Printers::set_absent(const std::string& printer, bool absent) {
+    std::lock_guard guard(lock_);
+    if (Printer* p = find_printer(printer)) p->absent = absent;
+}
+
+bool Printers::is_absent(const std::string& printer) const {
+    std::lock_guard guard(lock_);
+    const Printer* p = find_printer(printer);
+    return p != nullptr && p->absent;
+}
+
+std::shared_ptr<PrinterEndpoint> find_printer_of_queue(const std::string& queue) {
+    return current().part<Printers>().endpoint_of_printer(queue);
+}
+
+std::shared_ptr<PrinterEndpoint> find_printer_on_port(const std::string& port) {
+    return current().part<Printers>().endpoint_on_port(port);
+}
+
+std::shared_ptr<PrinterEndpoint> find_printer_at_host(const std::string& host_address) {
+    return current().part<Printers>().endpoint_at_host(host_address);
+}
+
+}  // namespace machine
