@@ -1,0 +1,103 @@
+// The machine's screen, screen and window contexts.
+#include "win/gdi_display.h"
+
+#include <charconv>
+
+#include "machine/machine.h"
+#include "win/error.h"
+
+namespace win::gdi {
+
+namespace {
+
+int screen_value(const machine::IniFile& ini, const machine::IniSection& section, const char* key,
+                 int fallback, int low, int high) {
+    const machine::IniEntry* entry = section.find(key);
+    if (!entry) return fallback;
+    int value = 0;
+    const auto& text = entry->value;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        ini.fail(*entry, std::string(key) + " must be a number from " + std::to_string(low) +
+                             " to " + std::to_string(high));
+    return value;
+}
+
+}  // namespace
+
+Display::Display(machine::Machine& m) {
+    const machine::IniFile& ini = m.description();
+    if (const machine::IniSection* screen = ini.section("screen")) {
+        caps_.horz_res = screen_value(ini, *screen, "width", caps_.horz_res, 1, Surface::max_side);
+        caps_.vert_res = screen_value(ini, *screen, "height", caps_.vert_res, 1, Surface::max_side);
+        caps_.logpixels_x = caps_.logpixels_y = screen_value(ini, *screen, "dpi", 96, 48, 480);
+        caps_.bits_pixel = screen_value(ini, *screen, "bits", 32, 24, 32);
+        if (caps_.bits_pixel != 24 && caps_.bits_pixel != 32)
+            ini.fail(*screen->find("bits"), "bits must be 24 or 32");
+    }
+    caps_.horz_size_mm = caps_.horz_res * 254 / (caps_.logpixels_x * 10);
+    caps_.vert_size_mm = caps_.vert_res * 254 / (caps_.logpixels_y * 10);
+}
+
+std::shared_ptr<Surface> Display::screen() {
+    std::lock_guard guard(lock_);
+    if (!screen_) {
+        screen_ = Surface::make(caps_.horz_res, caps_.vert_res, caps_.bits_pixel);
+        if (screen_) screen_->fill(RGB(0, 128, 128));  // the desktop
+    }
+    return screen_;
+}
+
+void Display::set_window_area_source(WindowAreaSource source) {
+    std::lock_guard guard(lock_);
+    source_ = std::move(source);
+}
+
+bool Display::window_area(HWND window, bool whole_window, WindowArea& out) const {
+    WindowAreaSource source;
+    {
+        std::lock_guard guard(lock_);
+        source = source_;
+    }
+    return source && source(window, whole_window, out);
+}
+
+Display& display() { return machine::current().part<Display>(); }
+
+PT_MACHINE_PART(Display);
+
+}  // namespace win::gdi
+
+using namespace win::gdi;
+
+namespace {
+
+HDC open_window_dc(HWND window, bool whole_window) {
+    Display& d = display();
+    if (!window) {
+        auto screen = d.screen();
+        if (!screen) return nullptr;
+        return open_surface_dc(DcKind::display, d.caps(),
+                               DcTarget{screen, RECT{0, 0, screen->width(), screen->height()}});
+    }
+    WindowArea area;
+    if (!d.window_area(window, whole_window, area)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    HDC dc = open_surface_dc(DcKind::window, d.caps(), std::move(area.target));
+    SetLayout(dc, area.layout);
+    return dc;
+}
+
+}  // namespace
+
+HDC GetDC(HWND window) { return open_window_dc(window, false); }
+
+HDC GetWindowDC(HWND window) { return open_window_dc(window, true); }
+
+int ReleaseDC(HWND, HDC dc) {
+    auto context = find_dc(dc);
+    if (!context || context->kind == DcKind::memory) return 0;
+    return close_dc(dc) ? 1 : 0;
+}

@@ -1,0 +1,296 @@
+// Text output, measuring and formatted drawing with the built-in bitmap font.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win/error.h"
+#include "win/gdi_dc.h"
+#include "win/gdi_font.h"
+#include "win/gdi_raster.h"
+
+using namespace win::gdi;
+
+namespace {
+
+std::shared_ptr<DeviceContext> context_or_fail(HDC dc) {
+    auto context = find_dc(dc);
+    if (!context) SetLastError(ERROR_INVALID_HANDLE);
+    return context;
+}
+
+std::size_t text_length(LPCSTR text, int length) {
+    if (!text) return 0;
+    return length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+}
+
+// Characters without ink or width of their own (controls other than the tab).
+bool zero_width(unsigned char c) { return c < 32; }
+
+// A run of characters to draw, with the characters to underline (the prefixed ones).
+struct Run {
+    std::string chars;
+    std::vector<bool> underlined;
+};
+
+int run_width(const Run& run, const FontMetrics& m) {
+    int w = 0;
+    for (unsigned char c : run.chars)
+        if (!zero_width(c)) w += m.advance;
+    return w;
+}
+
+// Draws one glyph cell with its top left at surface point (x, y); the ink runs left to right
+// on the surface even in a mirrored context, so that text stays readable.
+void draw_glyph(DeviceContext& dc, int x, int y, unsigned char c, bool underline, const FontMetrics& m,
+                const RECT* clip) {
+    const Glyph* g = glyph_of(c);
+    const Glyph& glyph = g ? *g : missing_glyph();
+    const COLORREF color = dc.state.text_color;
+    const int s = m.scale;
+    auto ink = [&](int px, int py) {
+        if (clip && (px < clip->left || px >= clip->right || py < clip->top || py >= clip->bottom)) return;
+        dc.put(px, py, color);
+    };
+    for (int r = 0; r < 9; ++r) {
+        for (int col = 0; col < 5; ++col) {
+            if (!((glyph[static_cast<std::size_t>(r)] >> (4 - col)) & 1)) continue;
+            const int left = x + col * s;
+            const int top = y + (glyph_top_row + r) * s;
+            for (int oy = 0; oy < s; ++oy)
+                for (int ox = 0; ox < s + (m.bold ? 1 : 0); ++ox) ink(left + ox, top + oy);
+        }
+    }
+    if (underline || m.underline) {
+        const int top = y + (glyph_top_row + 8) * s;
+        for (int oy = 0; oy < s; ++oy)
+            for (int ox = 0; ox < m.advance; ++ox) ink(x + ox, top + oy);
+    }
+}
+
+// Draws a run whose logical cell box starts at (x, y); `advances` (logical) place each character
+// when given. The background is filled when `opaque`.
+void draw_run(DeviceContext& dc, int x, int y, const Run& run, const FontMetrics& m,
+              const INT* advances, bool opaque, const RECT* clip) {
+    int width = 0;
+    if (advances) {
+        for (std::size_t i = 0; i < run.chars.size(); ++i) width += advances[i];
+    } else {
+        width = run_width(run, m);
+    }
+    const RECT box = dc.to_device_rect(RECT{x, y, x + width, y + m.height});
+    if (opaque) fill_device_rect(dc, box, dc.state.bk_color, clip);
+    int offset = 0;
+    for (std::size_t i = 0; i < run.chars.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(run.chars[i]);
+        if (!zero_width(c) || advances) {
+            if (!zero_width(c)) {
+                const bool u = i < run.underlined.size() && run.underlined[i];
+                // In a mirrored context the box's device left is its logical right.
+                const int cell_x = dc.mirrored() ? box.right - offset - (advances ? advances[i] : m.advance)
+                                                 : box.left + offset;
+                draw_glyph(dc, cell_x, box.top, c, u, m, clip);
+            }
+            offset += advances ? advances[i] : m.advance;
+        }
+    }
+}
+
+FontMetrics dc_metrics(const DeviceContext& dc) { return metrics_of(dc.font().description); }
+
+}  // namespace
+
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                 const INT* advances) {
+    auto context = context_or_fail(dc);
+    if (!context || (!text && length)) return FALSE;
+    const FontMetrics m = dc_metrics(*context);
+    Run run{std::string(text ? text : "", length), {}};
+    const UINT align = context->state.text_align;
+    if (align & TA_UPDATECP) {
+        x = context->state.position.x;
+        y = context->state.position.y;
+    }
+    int width = 0;
+    if (advances) {
+        for (UINT i = 0; i < length; ++i) width += advances[i];
+    } else {
+        width = run_width(run, m);
+    }
+    int left = x;
+    if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
+    else if (align & TA_RIGHT) left = x - width;
+    int top = y;
+    if ((align & TA_BASELINE) == TA_BASELINE) top = y - m.ascent;
+    else if (align & TA_BOTTOM) top = y - m.height;
+
+    RECT device_clip{};
+    const RECT* clip = nullptr;
+    if (rect) {
+        if (options & ETO_OPAQUE) fill_logical_rect(*context, *rect, context->state.bk_color);
+        if (options & ETO_CLIPPED) {
+            device_clip = context->to_device_rect(*rect);
+            clip = &device_clip;
+        }
+    }
+    draw_run(*context, left, top, run, m, advances, context->state.bk_mode == OPAQUE && !(rect && (options & ETO_OPAQUE)),
+             clip);
+    if (align & TA_UPDATECP) context->state.position.x = x + width;
+    return TRUE;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+    if (length < 0) return FALSE;
+    return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
+    auto context = context_or_fail(dc);
+    if (!context || !size || length < 0 || (!text && length)) return FALSE;
+    const FontMetrics m = dc_metrics(*context);
+    size->cx = run_width(Run{std::string(text ? text : "", static_cast<std::size_t>(length)), {}}, m);
+    size->cy = m.height;
+    return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
+    auto context = context_or_fail(dc);
+    if (!context || !tm) return FALSE;
+    const LOGFONTA& f = context->font().description;
+    const FontMetrics m = metrics_of(f);
+    *tm = TEXTMETRICA{};
+    tm->tmHeight = m.height;
+    tm->tmAscent = m.ascent;
+    tm->tmDescent = m.descent;
+    tm->tmInternalLeading = m.internal_leading;
+    tm->tmAveCharWidth = m.advance;
+    tm->tmMaxCharWidth = m.advance;
+    tm->tmWeight = f.lfWeight ? f.lfWeight : FW_NORMAL;
+    tm->tmDigitizedAspectX = context->caps.logpixels_x;
+    tm->tmDigitizedAspectY = context->caps.logpixels_y;
+    tm->tmFirstChar = 32;
+    tm->tmLastChar = 255;
+    tm->tmDefaultChar = '?';
+    tm->tmBreakChar = ' ';
+    tm->tmItalic = f.lfItalic;
+    tm->tmUnderlined = f.lfUnderline;
+    tm->tmStruckOut = f.lfStrikeOut;
+    tm->tmCharSet = f.lfCharSet;
+    return TRUE;
+}
+
+namespace {
+
+// Splits DrawText's input into lines: prefix characters resolved, tabs expanded, broken at line
+// ends (unless single-line) and between words where a line would pass `wrap_width` (> 0).
+std::vector<Run> layout_lines(const std::string& text, UINT format, int wrap_width, const FontMetrics& m) {
+    std::vector<Run> lines(1);
+    const bool prefixes = !(format & DT_NOPREFIX);
+    const bool show_prefix = !(format & DT_HIDEPREFIX);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool underline = false;
+        if (prefixes && c == '&') {
+            if (i + 1 >= text.size()) break;  // a lone marker at the end shows nothing
+            c = text[++i];
+            underline = c != '&' && show_prefix;
+        }
+        if (!(format & DT_SINGLELINE) && (c == '\n' || c == '\r')) {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+            continue;
+        }
+        if (c == '\t' && (format & DT_EXPANDTABS)) {
+            do {
+                lines.back().chars.push_back(' ');
+                lines.back().underlined.push_back(false);
+            } while (lines.back().chars.size() % 8 != 0);
+            continue;
+        }
+        lines.back().chars.push_back(c);
+        lines.back().underlined.push_back(underline);
+    }
+    if (!(format & DT_WORDBREAK) || wrap_width <= 0) return lines;
+
+    std::vector<Run> wrapped;
+    for (const Run& line : lines) {
+        Run current;
+        std::size_t pos = 0;
+        const std::string& s = line.chars;
+        if (s.empty()) wrapped.push_back(line);
+        while (pos < s.size()) {
+            // The next word and the blanks before it.
+            std::size_t word_end = pos;
+            while (word_end < s.size() && s[word_end] == ' ') ++word_end;
+            while (word_end < s.size() && s[word_end] != ' ') ++word_end;
+            Run candidate = current;
+            candidate.chars.append(s, pos, word_end - pos);
+            candidate.underlined.insert(candidate.underlined.end(), line.underlined.begin() + static_cast<long>(pos),
+                                        line.underlined.begin() + static_cast<long>(word_end));
+            if (run_width(candidate, m) > wrap_width && !current.chars.empty()) {
+                wrapped.push_back(current);
+                current = Run{};
+                while (pos < s.size() && s[pos] == ' ') ++pos;  // blanks at the break vanish
+                continue;
+            }
+            current = std::move(candidate);
+            pos = word_end;
+        }
+        if (!current.chars.empty()) wrapped.push_back(current);
+    }
+    if (wrapped.empty()) wrapped.emplace_back();
+    return wrapped;
+}
+
+void cut_with_ellipsis(Run& run, int width, const FontMetrics& m) {
+    if (run_width(run, m) <= width) return;
+    while (!run.chars.empty() && run_width(run, m) + 3 * m.advance > width) {
+        run.chars.pop_back();
+        run.underlined.pop_back();
+    }
+    run.chars += "...";
+    run.underlined.resize(run.chars.size(), false);
+}
+
+}  // namespace
+
+int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+    auto context = context_or_fail(dc);
+    if (!context || !rect || (!text && length)) return 0;
+    const FontMetrics m = dc_metrics(*context);
+    const std::string s(text ? text : "", text_length(text, length));
+    const int rect_width = rect->right - rect->left;
+    std::vector<Run> lines = layout_lines(s, format, rect_width, m);
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE)) cut_with_ellipsis(lines.front(), rect_width, m);
+
+    const int text_height = static_cast<int>(lines.size()) * m.height;
+    int widest = 0;
+    for (const Run& line : lines) widest = std::max(widest, run_width(line, m));
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + text_height;
+        return text_height;
+    }
+
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - text_height) / 2;
+        else if (format & DT_BOTTOM) top = rect->bottom - text_height;
+    }
+    RECT device_clip{};
+    const RECT* clip = nullptr;
+    if (!(format & DT_NOCLIP)) {
+        device_clip = context->to_device_rect(*rect);
+        clip = &device_clip;
+    }
+    const bool opaque = context->state.bk_mode == OPAQUE;
+    for (const Run& line : lines) {
+        const int w = run_width(line, m);
+        int left = rect->left;
+        if (format & DT_CENTER) left = rect->left + (rect_width - w) / 2;
+        else if (format & DT_RIGHT) left = rect->right - w;
+        draw_run(*context, left, top, line, m, nullptr, opaque, clip);
+        top += m.height;
+    }
+    return text_height;
+}
