@@ -1,40 +1,18 @@
 // The machine's screen, screen and window contexts.
 #include "win/gdi_display.h"
 
-#include <charconv>
-
 #include "machine/machine.h"
+#include "machine/system.h"
 #include "win/error.h"
 
 namespace win::gdi {
 
-namespace {
-
-int screen_value(const machine::IniFile& ini, const machine::IniSection& section, const char* key,
-                 int fallback, int low, int high) {
-    const machine::IniEntry* entry = section.find(key);
-    if (!entry) return fallback;
-    int value = 0;
-    const auto& text = entry->value;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        ini.fail(*entry, std::string(key) + " must be a number from " + std::to_string(low) +
-                             " to " + std::to_string(high));
-    return value;
-}
-
-}  // namespace
-
 Display::Display(machine::Machine& m) {
-    const machine::IniFile& ini = m.description();
-    if (const machine::IniSection* screen = ini.section("screen")) {
-        caps_.horz_res = screen_value(ini, *screen, "width", caps_.horz_res, 1, Surface::max_side);
-        caps_.vert_res = screen_value(ini, *screen, "height", caps_.vert_res, 1, Surface::max_side);
-        caps_.logpixels_x = caps_.logpixels_y = screen_value(ini, *screen, "dpi", 96, 48, 480);
-        caps_.bits_pixel = screen_value(ini, *screen, "bits", 32, 24, 32);
-        if (caps_.bits_pixel != 24 && caps_.bits_pixel != 32)
-            ini.fail(*screen->find("bits"), "bits must be 24 or 32");
-    }
+    // The screen's size comes from the machine's system settings; it shows 96 dots per inch in
+    // 32-bit colour.
+    const machine::System& system = m.part<machine::System>();
+    caps_.horz_res = system.screen_width();
+    caps_.vert_res = system.screen_height();
     caps_.horz_size_mm = caps_.horz_res * 254 / (caps_.logpixels_x * 10);
     caps_.vert_size_mm = caps_.vert_res * 254 / (caps_.logpixels_y * 10);
 }
@@ -63,8 +41,6 @@ bool Display::window_area(HWND window, bool whole_window, WindowArea& out) const
 }
 
 Display& display() { return machine::current().part<Display>(); }
-
-PT_MACHINE_PART(Display);
 
 }  // namespace win::gdi
 

@@ -12,8 +12,8 @@ class Machine;
 
 namespace win::gdi {
 
-// The screen of the machine (its size from machine.ini [screen]: width, height, bits, dpi),
-// and how window contexts are had: the window system gives the surface and area of a window.
+// The screen of the machine (its size from the machine's system settings), and how window
+// contexts are had: the window system gives the surface and area of a window.
 struct WindowArea {
     DcTarget target;
     DWORD layout = 0;
