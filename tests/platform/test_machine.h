@@ -65,4 +65,23 @@ private:
     std::string folder_;
 };
 
+// The error a machine folder with this machine.ini is refused with ("" when it is accepted),
+// from "machine.ini:" on, so that it does not depend on where the folder lies.
+inline std::string description_error(const std::string& machine_ini) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pt-machine-XXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    std::ofstream(folder + "/machine.ini", std::ios::binary) << machine_ini;
+    std::string message;
+    try {
+        machine::Machine::from_folder(folder);
+    } catch (const machine::DescriptionError& e) {
+        message = e.what();
+        const auto at = message.find("machine.ini:");
+        if (at != std::string::npos) message = message.substr(at);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return message;
+}
+
 }  // namespace pt_test
