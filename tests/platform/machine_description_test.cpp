@@ -1,6 +1,7 @@
 // A bad machine.ini is refused with one line naming the file, the line and the problem.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "machine/machine.h"
@@ -62,6 +63,17 @@ TEST(MachineDescription, SystemSettingsAreRead) {
     EXPECT_EQ(system.ui_language(), 0x0409);
     EXPECT_EQ(system.screen_width(), 800);
     EXPECT_EQ(system.screen_height(), 600);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MachineDescription, BundledExampleMachineReads) {
+    const char* source = std::getenv("PT_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    auto m = machine::Machine::from_folder(std::string(source) + "/examples/machine");
+    EXPECT_EQ(m->part<machine::System>().code_page().number(), 1252u);
 }
 
 }  // namespace
