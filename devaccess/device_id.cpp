@@ -3,6 +3,7 @@
 #include <new>
 
 #include "devaccess/device_port.h"
+#include "win/text.h"
 
 std::string CDeviceId::GetValue(const char* key, char separator, char terminator) const {
     if (key == nullptr) return {};
@@ -14,12 +15,12 @@ std::string CDeviceId::GetValue(const char* key, char separator, char terminator
         start = pattern.size();
     } else {
         pattern.insert(pattern.begin(), terminator);
-        const std::size_t found = text_.find(pattern);
-        if (found == std::string::npos) return {};
+        const std::size_t found = win::mb_find(text_, pattern);
+        if (found == win::npos) return {};
         start = found + pattern.size();
     }
-    const std::size_t end = text_.find(terminator, start);
-    return text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t end = win::mb_find(text_, std::string_view(&terminator, 1), start);
+    return text_.substr(start, end == win::npos ? std::string::npos : end - start);
 }
 
 ADeviceId* CreateDeviceId(const char* text) {
@@ -35,3 +36,15 @@ ADeviceId* ReadDeviceId(ADevicePort* port) {
 }
 
 void DestroyDeviceId(ADeviceId* id) { delete id; }
+
+std::string ReadCommandSet(ADevicePort* port) {
+    ADeviceId* id = ReadDeviceId(port);
+    if (id == nullptr) return {};
+    std::string commandSet = id->GetCommandSet();
+    DestroyDeviceId(id);
+    return commandSet;
+}
+
+bool CommandSetNames(const std::string& commandSet, const char* token) {
+    return win::mb_find(commandSet, token) != win::npos;
+}

@@ -50,3 +50,8 @@ ADeviceId* CreateDeviceId(const char* text);
 // Reads the device id through the port afresh; none when the port gives no text.
 ADeviceId* ReadDeviceId(ADevicePort* port);
 void DestroyDeviceId(ADeviceId* id);
+
+// The "CMD" value of the device id read through the port; empty when none can be read.
+std::string ReadCommandSet(ADevicePort* port);
+// Whether a command set names `token` ("PCL", "VRY", "DYN") anywhere in it.
+bool CommandSetNames(const std::string& commandSet, const char* token);

@@ -8,13 +8,10 @@
 
 ADeviceLang* CreateDeviceLang(ADevicePort* port) {
     if (port == nullptr) return nullptr;
-    ADeviceId* id = ReadDeviceId(port);
-    if (id == nullptr) return nullptr;
-    const std::string commandSet = id->GetCommandSet();
-    DestroyDeviceId(id);
     // The tokens count wherever they stand in the value, and PCL wins over VRY.
-    if (commandSet.find("PCL") != std::string::npos) return new (std::nothrow) CDeviceLangPCL(port);
-    if (commandSet.find("VRY") != std::string::npos) return new (std::nothrow) CDeviceLangVRY(port);
+    const std::string commandSet = ReadCommandSet(port);
+    if (CommandSetNames(commandSet, "PCL")) return new (std::nothrow) CDeviceLangPCL(port);
+    if (CommandSetNames(commandSet, "VRY")) return new (std::nothrow) CDeviceLangVRY(port);
     return nullptr;
 }
 
