@@ -2,10 +2,12 @@
 #include "machine/printers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "machine/description_values.h"
 #include "machine/machine.h"
+#include "machine/registry.h"
 
 namespace machine {
 
@@ -34,14 +36,37 @@ auto find_named(T& items, const std::string& name) {
                         [&](const auto& item) { return equal_no_case(item.name, name); });
 }
 
-std::string default_device_path(const std::string& port_name) {
-    std::string lower_class = kUsbPrintClass;
-    std::transform(lower_class.begin(), lower_class.end(), lower_class.begin(),
+constexpr const char* kMonitorsKey = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\";
+
+bool is_ip_address(const std::string& host) {
+    int dots = 0;
+    for (char c : host) {
+        if (c == '.') ++dots;
+        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return dots == 3;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower_class;
+    return s;
+}
+
+std::string default_device_path(const std::string& port_name) {
+    return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower(kUsbPrintClass);
 }
 
 }  // namespace
+
+std::string usb_interface_key(const std::string& device_path) {
+    // Below the class's key, the interface's path with "\\?\" written "##?#", then its
+    // "Device Parameters".
+    std::string name = device_path;
+    if (name.rfind("\\\\?\\", 0) == 0) name = "##?#" + name.substr(4);
+    return std::string("SYSTEM\\CurrentControlSet\\Control\\DeviceClasses\\") +
+           lower(kUsbPrintClass) + "\\" + name + "\\#\\Device Parameters";
+}
 
 std::vector<std::string> split_port_field(const std::string& field) {
     std::vector<std::string> ports;
@@ -63,7 +88,9 @@ std::string UsbInterfaceDescription::port_name() const {
     return base_name.value_or("USB") + number;
 }
 
-Printers::Printers(Machine& machine) { load(machine.description()); }
+Printers::Printers(Machine& machine) : registry_(machine.part<Registry>()) {
+    load(machine.description());
+}
 
 void Printers::load(const IniFile& ini) {
     // Monitors before the ports that name them, ports before the printers that use them.
@@ -118,11 +145,19 @@ void Printers::load(const IniFile& ini) {
 }
 
 void Printers::add_monitor(const MonitorDescription& monitor) {
+    registry_.set_value(kMonitorsKey + monitor.name, "Driver", RegistryValue::text(monitor.driver));
     std::lock_guard guard(lock_);
     monitors_.push_back(monitor);
 }
 
 void Printers::add_port(const PortDescription& port) {
+    if (!port.host_address.empty()) {
+        // As the network port monitor keeps its ports: an address, or a host name.
+        const std::string key = kMonitorsKey + port.monitor + "\\Ports\\" + port.name;
+        const bool address = is_ip_address(port.host_address);
+        registry_.set_value(key, "HostName", RegistryValue::text(address ? "" : port.host_address));
+        registry_.set_value(key, "IPAddress", RegistryValue::text(address ? port.host_address : ""));
+    }
     std::lock_guard guard(lock_);
     ports_.push_back(port);
 }
@@ -144,6 +179,11 @@ void Printers::add_printer_locked(const PrinterDescription& printer, IniSection 
 void Printers::add_usb_interface(const UsbInterfaceDescription& usb) {
     UsbInterfaceDescription entry = usb;
     if (entry.device_path.empty()) entry.device_path = default_device_path(entry.port_name());
+    const std::string key = "HKLM\\" + usb_interface_key(entry.device_path);
+    registry_.set_value(key, "Port Description", RegistryValue::text("USB printer port"));
+    if (entry.base_name) registry_.set_value(key, "Base Name", RegistryValue::text(*entry.base_name));
+    if (entry.port_number)
+        registry_.set_value(key, "Port Number", RegistryValue::dword(*entry.port_number));
     std::lock_guard guard(lock_);
     usb_interfaces_.push_back(entry);
 }

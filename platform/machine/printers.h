@@ -15,6 +15,7 @@
 namespace machine {
 
 class Machine;
+class Registry;
 
 struct MonitorDescription {
     std::string name;
@@ -54,10 +55,17 @@ struct UsbInterfaceDescription {
 // The device-interface class of USB printers, in registry form.
 inline constexpr const char* kUsbPrintClass = "{28D78FAD-5A12-11D1-AE5B-0000F803A8C2}";
 
+// The registry key (below HKLM) that holds a USB printer interface's "Base Name" and "Port
+// Number".
+std::string usb_interface_key(const std::string& device_path);
+
 class Printers {
 public:
     // Reads the [Monitor], [Port], [Printer] and [USB Interface] sections of the machine's
-    // description; a bad entry throws DescriptionError naming its line.
+    // description; a bad entry throws DescriptionError naming its line. Monitors, network ports
+    // and USB interfaces also enter the machine's registry, where Windows keeps them: each
+    // monitor's "Driver", a network port's "HostName" or "IPAddress" under its monitor, and the
+    // values of each USB interface's key.
     explicit Printers(Machine& machine);
 
     // Adds what a parsed description holds (as the constructor does with machine.ini).
@@ -104,6 +112,7 @@ private:
     Printer* find_printer(const std::string& name);
     const Printer* find_printer(const std::string& name) const;
 
+    Registry& registry_;
     mutable std::mutex lock_;
     std::vector<MonitorDescription> monitors_;
     std::vector<PortDescription> ports_;
