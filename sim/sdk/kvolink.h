@@ -18,6 +18,8 @@ inline constexpr KvoStatus KVO_E_NOTARGET = 0x80000001;
 inline constexpr KvoStatus KVO_E_NOENTRY = 0x80000007;
 // The printer has no object of that identifier.
 inline constexpr KvoStatus KVO_E_NOOBJECT = 0xC0000002;
+// The object can be read but not written.
+inline constexpr KvoStatus KVO_E_READONLY = 0xC0000003;
 // The object's value type cannot be read or written as asked.
 inline constexpr KvoStatus KVO_E_TYPE = 0xC0000004;
 // The library could not start (its entry table was not filled).
