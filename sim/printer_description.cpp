@@ -165,6 +165,8 @@ PrinterState kind_defaults(const std::string& kind) {
 std::shared_ptr<SimulatedPrinter> printer_from_section(const std::string& kind,
                                                        const machine::IniSection& section) {
     auto state = kind_defaults(kind);
+    // A printer driver is named after its model.
+    if (auto driver = section.get("driver")) state.identity.model = *driver;
     std::vector<std::pair<int, Pen>> pens;
     struct Later {
         const machine::IniEntry* entry;

@@ -1,0 +1,92 @@
+// Simulated printers from their machine.ini entries: the keys reach the device id and the
+// management objects, and a bad value names its line.
+#include "printer_description.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "object_catalog.h"
+
+namespace sim {
+namespace {
+
+using testing::HasSubstr;
+
+machine::IniSection section_of(const std::string& text) {
+    static machine::IniFile ini;
+    ini = machine::IniFile::parse(text, "machine.ini");
+    return ini.sections().front();
+}
+
+TEST(PrinterDescription, KeysSetIdentityPensPowerRadioCountersAndSettings) {
+    const auto printer = printer_from_section(kVryInkjet, section_of(R"([Printer Kestrel 7700 Series]
+port = IP_10.0.0.7
+driver = Kestrel 7700 Series
+model = inkjet-vry
+serial number = CN12345
+status version = 4
+pen 2 = supply type=4 level=40 status=1
+pen 1 = printhead type=2 status=3
+battery level = 100
+power = external, charging
+bluetooth address = 00:1B:DC:0F:2A:33
+bluetooth name = AB
+bluetooth code = 0x3F
+counter 303 = 12345
+default tray = 2
+control-panel language = 7
+object 01.01.01.23 = 2 -5
+object 01.01.03.07 = 4 a text
+)"));
+    const auto id = printer->device_id();
+    EXPECT_THAT(id, HasSubstr("MDL:Kestrel 7700 Series;CMD:DYN,VRY;"));
+    EXPECT_THAT(id, HasSubstr(";SN:CN12345;"));
+    EXPECT_THAT(id, HasSubstr(";S:04" + std::string(18, '0') + "002" + "8200C000" + "44050028;"));
+    EXPECT_THAT(id, HasSubstr(",0D64A0;"));  // level 100, external power and charging
+    EXPECT_THAT(id, HasSubstr(";BT:001BDC0F2A33,4142,0000003F;"));
+    EXPECT_EQ(printer->int_object(oids::default_tray), 2);
+    EXPECT_EQ(printer->int_object({1, 1, 2, 1}), 7);
+    EXPECT_EQ(printer->int_object({1, 1, 1, 0x23}), -5);
+    EXPECT_EQ(printer->text_object({1, 1, 3, 7}), "a text");
+    EXPECT_EQ(printer->int_object(oids::power_state), 5);
+    EXPECT_TRUE(printer->log().empty());
+}
+
+struct BadEntry {
+    const char* line;
+    const char* problem;
+};
+
+class PrinterDescriptionBad : public testing::TestWithParam<BadEntry> {};
+
+TEST_P(PrinterDescriptionBad, NamesTheLineAndTheProblem) {
+    const auto section = section_of(std::string("[Printer P]\nport = USB001\n") + GetParam().line + "\n");
+    try {
+        printer_from_section(kPclInkjet, section);
+        FAIL() << "accepted " << GetParam().line;
+    } catch (const machine::DescriptionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("machine.ini:3: "));
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().problem));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterDescriptionBad,
+    testing::Values(BadEntry{"colour = red", "not a key of a simulated printer"},
+                    BadEntry{"status version = 5", "outside 0 to 4"},
+                    BadEntry{"pen 1 = cartridge", "\"supply\" or \"printhead\""},
+                    BadEntry{"pen 1 = supply level=lots", "is not a number"},
+                    BadEntry{"pen 16 = supply", "outside 1 to 15"},
+                    BadEntry{"bluetooth address = 00:11", "six hexadecimal pairs"},
+                    BadEntry{"object 01.00.02 = 1 5", "outside 1 to 255"},
+                    BadEntry{"object 01.02 = 7 5", "value type 7"},
+                    BadEntry{"duplexer = maybe", "neither yes nor no"},
+                    BadEntry{"default tray = 99999999999", "outside"}));
+
+TEST(PrinterDescription, AVerbatimDeviceIdReplacesTheComposedOne) {
+    const auto printer = printer_from_section(kPclInkjet, section_of("[Printer P]\ndevice id = MFG:X;MDL\n"));
+    EXPECT_EQ(printer->device_id(), "MFG:X;MDL");
+}
+
+}  // namespace
+}  // namespace sim
