@@ -109,7 +109,7 @@ private:
 
     static std::string describe(const Token& t) {
         switch (t.kind) {
-            case Token::Kind::end: return "the end of the file";
+            case Token::Kind::end: return t.text.empty() ? "the end of the file" : t.text;
             case Token::Kind::string: return "a string";
             case Token::Kind::number: return std::to_string(t.value);
             default: return "'" + t.text + "'";
@@ -188,7 +188,10 @@ private:
         if (found == tokens_.defines.end()) return fail(t, "unknown symbol " + t.text);
         if (depth >= kMaxSymbolDepth) return fail(t, "symbol " + t.text + " is defined in terms of itself");
         if (found->second.empty()) return fail(t, "symbol " + t.text + " has no value");
-        Cursor inner{found->second, 0, t};
+        Token line_end = found->second.back();
+        line_end.kind = Token::Kind::end;
+        line_end.text = "the end of the #define";
+        Cursor inner{found->second, 0, line_end};
         if (!value(inner, out, depth + 1)) return false;
         if (inner.pos != found->second.size())
             return fail(inner.peek(), "symbol " + t.text + " is not a number");

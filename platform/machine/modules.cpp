@@ -111,7 +111,7 @@ HMODULE Modules::find_library(void* library) const {
 HMODULE Modules::find_file_name(const std::string& name) const {
     std::lock_guard guard(lock_);
     for (const auto& [key, record] : records_) {
-        if (record->kind == ModuleRecord::Kind::data) continue;
+        if (record->kind != ModuleRecord::Kind::loaded) continue;
         const auto slash = record->path.find_last_of('/');
         const std::string file = slash == std::string::npos ? record->path : record->path.substr(slash + 1);
         if (win::mb_equal_no_case(file, name)) return reinterpret_cast<HMODULE>(key);

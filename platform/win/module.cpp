@@ -135,8 +135,8 @@ HMODULE register_linked_module(const void* address) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    const bool is_program = linked->map->l_name == nullptr || linked->map->l_name[0] == '\0';
-    void* library = ::dlopen(is_program ? nullptr : linked->map->l_name, RTLD_NOW | RTLD_NOLOAD);
+    const bool is_program = linked->loader_name.empty();
+    void* library = ::dlopen(is_program ? nullptr : linked->loader_name.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;

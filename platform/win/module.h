@@ -24,7 +24,8 @@ inline constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
 using PT_MODULE_ENTRY = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
 inline constexpr char PT_MODULE_ENTRY_NAME[] = "pt_module_entry";
 
-// A bare name is looked up in the folder of the module that calls, then in the machine's system
+// A bare name is looked up in the folder of the module that calls (the code that makes the call:
+// a function that only forwards its caller's name as its last act may be seen through), then in the machine's system
 // folder, never in the current directory; a name with a folder in it is used as given. Names
 // match without regard to case where the exact file is missing. A built-in system module of that
 // name ("WINSPOOL.DRV") answers first. Loading a library again counts one more reference.

@@ -120,9 +120,8 @@ std::optional<LinkedLibrary> linked_library_at(const void* address) {
     link_map* map = nullptr;
     if (::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || map == nullptr)
         return std::nullopt;
-    LinkedLibrary library{map, {}};
-    if (map->l_name == nullptr || map->l_name[0] == '\0') library.path = main_program_path();
-    else library.path = normal_absolute(map->l_name);
+    LinkedLibrary library{map, {}, map->l_name != nullptr ? map->l_name : ""};
+    library.path = library.loader_name.empty() ? main_program_path() : normal_absolute(library.loader_name);
     return library;
 }
 

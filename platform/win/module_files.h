@@ -23,7 +23,8 @@ std::shared_ptr<machine::ModuleRecord> open_data_module(const std::string& path)
 
 struct LinkedLibrary {
     link_map* map = nullptr;
-    std::string path;  // the file, the main program's own file for the program
+    std::string path;         // the file, the main program's own file for the program
+    std::string loader_name;  // the name the loader knows it by; empty for the main program
 };
 // The library or program holding `address`, or null.
 std::optional<LinkedLibrary> linked_library_at(const void* address);
