@@ -66,7 +66,7 @@ TEST_P(FixtureResources, Strings) {
     EXPECT_EQ(LoadStringA(module_, IDS_TITLE, buffer, sizeof buffer), 7);
     EXPECT_STREQ(buffer, "Workbay");
     // The system code page (1252) has the accented letter as one byte.
-    EXPECT_EQ(LoadStringA(module_, IDS_ACCENTED, buffer, sizeof buffer), 18);
+    EXPECT_EQ(LoadStringA(module_, IDS_ACCENTED, buffer, sizeof buffer), 21);
     EXPECT_STREQ(buffer, "Caf\xe9 \"quoted\"\tand tab");
     // Cut to the buffer, NUL included.
     EXPECT_EQ(LoadStringA(module_, IDS_LONG, buffer, 6), 5);
@@ -128,8 +128,18 @@ TEST_P(FixtureResources, FilesByTypeIdAndByName) {
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 }
 
+std::string source_name(const testing::TestParamInfo<Source>& source) {
+    switch (source.param) {
+        case Source::library: return "Library";
+        case Source::rsc_as_data: return "RscAsData";
+        case Source::library_file_as_data: return "LibraryFileAsData";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, FixtureResources,
-                         testing::Values(Source::library, Source::rsc_as_data, Source::library_file_as_data));
+                         testing::Values(Source::library, Source::rsc_as_data, Source::library_file_as_data),
+                         source_name);
 
 TEST(DataModules, RunNothingAndAreNotLoadedModules) {
     pt_test::TestMachine m;
