@@ -1,0 +1,23 @@
+// Files opened as data: whatever the bytes, finding and reading their resource table (strings,
+// dialog templates) stays inside them.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "win/dialog_template.h"
+#include "win/module_image.h"
+#include "win/resource_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto place = win::locate_resource_table({data, size});
+    if (!place || place->table.empty()) return 0;
+    const auto table = win::ResourceTable::parse(place->table);
+    if (!table) return 0;
+    for (const auto& entry : table->entries()) {
+        if (entry.type == win::ResourceKey::of(win::kTypeString))
+            for (int i = 0; i < win::kStringsPerBlock; ++i) (void)win::string_in_block(entry.data, i);
+        if (entry.type == win::ResourceKey::of(win::kTypeDialog)) (void)win::decode_dialog_template(entry.data);
+    }
+    (void)win::find_string(*table, 9011);
+    return 0;
+}
