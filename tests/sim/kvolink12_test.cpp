@@ -26,7 +26,7 @@ class Kvolink12 : public MachineWithPrinters {
 protected:
     void SetUp() override {
         MachineWithPrinters::SetUp();
-        init_ = entry<KvoInitRtlProcsProc>("kvolink12.dll", "KVOInitRtlProcs");
+        init_ = entry<KvoInitRtlProcsProc>(KVO_LIBRARY_NAME, KVO_INIT_RTL_PROCS_NAME);
         ASSERT_NE(init_, nullptr);
     }
 
@@ -198,7 +198,7 @@ class Tvbtapi : public MachineWithPrinters {
 protected:
     void SetUp() override {
         MachineWithPrinters::SetUp();
-        get_ = entry<BtWdcomGetDeviceIdProc>("tvbtapi.dll", BT_WDCOM_GET_DEVICE_ID_NAME);
+        get_ = entry<BtWdcomGetDeviceIdProc>(BT_WDCOM_LIBRARY_NAME, BT_WDCOM_GET_DEVICE_ID_NAME);
         ASSERT_NE(get_, nullptr);
     }
     BtWdcomGetDeviceIdProc get_ = nullptr;

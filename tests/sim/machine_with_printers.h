@@ -1,18 +1,17 @@
-// A machine of its own for each test, with a PCL printer on a USB port and a VRY printer on a
-// network port, and the stand-in libraries loaded from the build's program folder.
+// A machine of its own for each test, with a PCL printer on a USB port and another on a
+// network port, and the stand-in libraries loaded by name as the device library loads them.
 #pragma once
 
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "machine/machine.h"
 #include "machine/printers.h"
 #include "simulated_printer.h"
+#include "win/module.h"
 
 namespace sim::test {
 
@@ -37,19 +36,18 @@ protected:
         printers.add_printer(net, net_printer);
     }
     void TearDown() override {
-        for (void* module : modules_) dlclose(module);
+        for (HMODULE module : modules_) FreeLibrary(module);
         machine::install(std::move(previous_));
     }
 
-    // An entry of a stand-in library in the program folder, beside the test program.
+    // An entry of a stand-in library, found by its bare name beside the test program.
     template <class Proc>
     Proc entry(const char* library, const char* name) {
-        const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / library;
-        void* module = dlopen(path.string().c_str(), RTLD_NOW);
-        EXPECT_NE(module, nullptr) << dlerror();
+        HMODULE module = LoadLibraryA(library);
+        EXPECT_NE(module, nullptr) << library;
         if (!module) return nullptr;
         modules_.push_back(module);
-        return reinterpret_cast<Proc>(dlsym(module, name));
+        return reinterpret_cast<Proc>(GetProcAddress(module, name));
     }
 
     std::shared_ptr<SimulatedPrinter> usb_printer = std::make_shared<SimulatedPrinter>();
@@ -57,7 +55,7 @@ protected:
 
 private:
     std::unique_ptr<machine::Machine> previous_;
-    std::vector<void*> modules_;
+    std::vector<HMODULE> modules_;
 };
 
 }  // namespace sim::test

@@ -2,9 +2,13 @@
 // management objects, and a bad value names its line.
 #include "printer_description.h"
 
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "machine/machine.h"
+#include "machine/printers.h"
 #include "object_catalog.h"
 
 namespace sim {
@@ -86,6 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrinterDescription, AVerbatimDeviceIdReplacesTheComposedOne) {
     const auto printer = printer_from_section(kPclInkjet, section_of("[Printer P]\ndevice id = MFG:X;MDL\n"));
     EXPECT_EQ(printer->device_id(), "MFG:X;MDL");
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+// The bundled example machine builds its printers with this library's kinds.
+TEST(PrinterDescription, TheExampleMachineGetsItsPrinters) {
+    const char* source = std::getenv("PT_SOURCE_DIR");
+    if (!source) GTEST_SKIP() << "PT_SOURCE_DIR is set when ctest runs the test";
+    auto example = machine::Machine::from_folder(std::string(source) + "/examples/machine");
+    auto& printers = example->part<machine::Printers>();
+    for (const auto& description : printers.printers()) {
+        auto printer = std::dynamic_pointer_cast<SimulatedPrinter>(printers.endpoint_of_printer(description.name));
+        ASSERT_NE(printer, nullptr) << description.name;
+        EXPECT_THAT(printer->device_id(), HasSubstr("MDL:" + description.driver + ";"));
+    }
 }
 
 }  // namespace
