@@ -14,6 +14,7 @@
 #include "win/error.h"
 #include "win/info_records.h"
 #include "win/kernel_object.h"
+#include "win/module.h"
 #include "win/printer_settings.h"
 #include "win/served_call.h"
 
@@ -519,3 +520,15 @@ BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, PBYTE pInputData, DWORD cbInputD
     call.set_data(machine::Bytes(pOutputData, pOutputData + size));
     return call.succeed();
 }
+
+namespace {
+
+// Programs reach the port monitor's data channel the way Windows has them do it: XcvDataW
+// looked up by name in the already loaded "WINSPOOL.DRV".
+const bool kXcvDataInSystemModule = [] {
+    win::register_system_module_entry("WINSPOOL.DRV", "XcvDataW",
+                                      reinterpret_cast<FARPROC>(&XcvDataW));
+    return true;
+}();
+
+}  // namespace
