@@ -33,7 +33,7 @@ function(pt_add_test name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "PT_SOURCE_DIR=${CMAKE_SOURCE_DIR};PT_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "PT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # pt_add_fuzzer(NAME src... [LIBS lib...]): a libFuzzer target, built only in the fuzz tree.
