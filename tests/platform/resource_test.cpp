@@ -157,6 +157,18 @@ TEST(DataModules, RunNothingAndAreNotLoadedModules) {
     EXPECT_EQ(FindResourceA(data, MAKEINTRESOURCE(IDR_CLEAN_JOB), "PCLDATA"), nullptr);
 }
 
+TEST(DataModules, AResourceModuleBuiltOnTheLibrarysScript) {
+    HMODULE module = LoadLibraryExA((program_folder() + "/fixture_module.rsc").c_str(), nullptr,
+                                    DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(module, nullptr);
+    char buffer[64];
+    EXPECT_GT(LoadStringA(module, IDS_MODULE_ONLY, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "Only in the module");
+    EXPECT_GT(LoadStringA(module, IDS_TITLE, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "Workbay");
+    EXPECT_EQ(LoadStringA(LoadLibraryA("fixture.dll"), IDS_MODULE_ONLY, buffer, sizeof buffer), 0);
+}
+
 TEST(DataModules, UnknownOrMalformedFilesFailCleanly) {
     pt_test::TestMachine m;
     const std::string library = read_file(program_folder() + "/fixture.dll");
