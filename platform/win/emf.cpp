@@ -136,12 +136,19 @@ private:
     double page_scale_y() const {
         return page_.map_mode == MM_TEXT ? 1.0 : std::fabs(page_.viewport_ext.cy / nonzero(page_.window_ext.cy));
     }
-    POINT map(LONG x, LONG y) const {
-        return POINT{static_cast<LONG>(std::lround(target_left_ + (page_x(x) - frame_left_) * scale_x_)),
-                     static_cast<LONG>(std::lround(target_top_ + (page_y(y) - frame_top_) * scale_y_))};
+    POINT map(double x, double y) const {
+        return POINT{to_coord(target_left_ + (page_x(x) - frame_left_) * scale_x_),
+                     to_coord(target_top_ + (page_y(y) - frame_top_) * scale_y_)};
     }
-    int length_x(double v) const { return static_cast<int>(std::lround(v * page_scale_x() * scale_x_)); }
-    int length_y(double v) const { return static_cast<int>(std::lround(v * page_scale_y() * scale_y_)); }
+    int length_x(double v) const { return to_coord(v * page_scale_x() * scale_x_); }
+    int length_y(double v) const { return to_coord(v * page_scale_y() * scale_y_); }
+    // A mapped value, rounded and held within the range drawing works in.
+    static LONG to_coord(double v) {
+        constexpr double limit = 1 << 30;
+        if (!(v > -limit)) return clamp_coord(-(std::int64_t{1} << 30));  // also NaN
+        if (v > limit) return clamp_coord(std::int64_t{1} << 30);
+        return static_cast<LONG>(std::lround(v));
+    }
 
     bool store(DWORD index, HGDIOBJ object) {
         if (!object) return false;
@@ -262,7 +269,7 @@ bool Player::picture(const Record& r) {
     auto dc = find_dc(dc_);
     if (!dc) return false;
     const POINT from = map(x, y);
-    const POINT to = map(x + w, y + h);
+    const POINT to = map(static_cast<double>(x) + w, static_cast<double>(y) + h);
     const BlitRect dest{from.x, from.y, to.x - from.x, to.y - from.y};
     if (!rop_uses_source(rop)) return blit(*dc, dest, nullptr, BlitRect{}, rop);
     const BYTE* info = r.span(bmi_offset, bmi_size);
@@ -272,7 +279,7 @@ bool Player::picture(const Record& r) {
     const auto* bmi = reinterpret_cast<const BITMAPINFO*>(header.data());
     auto surface = decode_dib(bmi, header.size(), bits, bits_size);
     if (!surface) return false;
-    const LONG top = bmi->bmiHeader.biHeight > 0 ? surface->height() - sy - sh : sy;
+    const std::int64_t top = bmi->bmiHeader.biHeight > 0 ? std::int64_t{surface->height()} - sy - sh : sy;
     const BlitSource source{nullptr, surface.get()};
     return blit(*dc, dest, &source, BlitRect{sx, top, sw, sh}, rop);
 }

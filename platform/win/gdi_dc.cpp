@@ -35,23 +35,25 @@ DeviceContext::DeviceContext(DcKind kind_, const DeviceCaps& caps_, DcTarget tar
 
 void DeviceContext::retarget(DcTarget target) { target_ = std::move(target); }
 
-POINT DeviceContext::to_device(int x, int y) const {
-    int ux = x + state.origin.x;
-    const int uy = y + state.origin.y;
+POINT DeviceContext::to_device(std::int64_t x, std::int64_t y) const {
+    std::int64_t ux = x + state.origin.x;
+    const std::int64_t uy = y + state.origin.y;
     if (mirrored()) ux = area_width() - 1 - ux;
-    return POINT{target_.area.left + ux, target_.area.top + uy};
+    return POINT{clamp_coord(target_.area.left + ux), clamp_coord(target_.area.top + uy)};
 }
 
 RECT DeviceContext::to_device_rect(const RECT& logical) const {
-    const LONG l = std::min(logical.left, logical.right);
-    const LONG r = std::max(logical.left, logical.right);
-    const LONG t = std::min(logical.top, logical.bottom);
-    const LONG b = std::max(logical.top, logical.bottom);
+    const std::int64_t l = std::min(logical.left, logical.right);
+    const std::int64_t r = std::max(logical.left, logical.right);
+    const std::int64_t t = std::min(logical.top, logical.bottom);
+    const std::int64_t b = std::max(logical.top, logical.bottom);
     const POINT top_left = to_device(l, t);
-    if (!mirrored()) return RECT{top_left.x, top_left.y, top_left.x + (r - l), top_left.y + (b - t)};
+    const POINT bottom_right = to_device(r, b);
+    if (!mirrored()) return RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
     // The logical right edge (excluded) becomes the device left edge.
     const POINT right = to_device(r - 1, t);
-    return RECT{right.x, top_left.y, right.x + (r - l), top_left.y + (b - t)};
+    const POINT left = to_device(l - 1, t);
+    return RECT{right.x, top_left.y, left.x, bottom_right.y};
 }
 
 RECT DeviceContext::drawable_rect() const {

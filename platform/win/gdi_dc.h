@@ -2,6 +2,7 @@
 // through which the window system and the printer driver make contexts over their own surfaces.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +12,13 @@
 namespace win::gdi {
 
 enum class DcKind { memory, display, window, printer };
+
+// Coordinates far outside any surface are held at +-2^30: nothing is drawn there, and sums of two
+// of them cannot overflow.
+inline LONG clamp_coord(std::int64_t v) {
+    constexpr std::int64_t limit = std::int64_t{1} << 30;
+    return static_cast<LONG>(v < -limit ? -limit : v > limit ? limit : v);
+}
 
 // What GetDeviceCaps answers for a device.
 struct DeviceCaps {
@@ -86,8 +94,9 @@ public:
     int area_height() const { return target_.area.bottom - target_.area.top; }
     bool mirrored() const { return (state.layout & LAYOUT_RTL) != 0; }
 
-    // Logical to surface coordinates (the mirror of a right-to-left layout applied).
-    POINT to_device(int x, int y) const;
+    // Logical to surface coordinates (the mirror of a right-to-left layout applied), computed
+    // wide and held within +-2^30 so that far-off coordinates cannot overflow what uses them.
+    POINT to_device(std::int64_t x, std::int64_t y) const;
     // Whether a surface pixel may be drawn: inside the surface, the area and the clip.
     bool drawable(int x, int y) const;
     // The logical rectangle in surface coordinates, normalised (right and bottom excluded).

@@ -56,8 +56,8 @@ struct Converter {
     }
 };
 
-// Surface coordinates of each destination column or row, and the source column or row it takes
-// (-1 where either falls outside what may be read or drawn).
+// The surface coordinates of the destination columns (or rows) that are drawn, each with the
+// source column (row) it takes.
 struct Axis {
     std::vector<int> dest;
     std::vector<int> source;
@@ -87,7 +87,11 @@ bool blit(DeviceContext& dest, const BlitRect& to_in, const BlitSource* source,
     bool flip_x = false;
     bool flip_y = false;
     // A negative extent runs from the given corner backwards, mirroring the image.
-    auto normalise = [](int& start, int& extent, bool& flip) {
+    // A negative extent runs from the given corner backwards, mirroring the image. Extents and
+    // corners are first held within +-2^30, far beyond any surface.
+    auto normalise = [](std::int64_t& start, std::int64_t& extent, bool& flip) {
+        start = clamp_coord(start);
+        extent = clamp_coord(extent);
         if (extent < 0) {
             start += extent + 1;
             extent = -extent;
@@ -116,32 +120,36 @@ bool blit(DeviceContext& dest, const BlitRect& to_in, const BlitSource* source,
                             std::min(a.right, readable.right), std::min(a.bottom, readable.bottom)};
         }
     }
-    auto source_point = [&](int x, int y) {
-        return source->dc ? source->dc->to_device(x, y) : POINT{x, y};
-    };
-
-    auto build_axis = [&](int count, int src_count, bool flip, bool horizontal) {
+    // Only the columns (rows) that land on drawable pixels are worked out, so that a huge
+    // rectangle costs no more than the surface it falls on.
+    auto build_axis = [&](std::int64_t count, std::int64_t src_count, bool flip, bool horizontal) {
         Axis axis;
-        axis.dest.resize(static_cast<std::size_t>(count));
-        axis.source.resize(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const POINT d = horizontal ? dest.to_device(to.x + i, to.y) : dest.to_device(to.x, to.y + i);
-            const int dv = horizontal ? d.x : d.y;
-            const bool inside = horizontal ? (dv >= drawable.left && dv < drawable.right)
-                                           : (dv >= drawable.top && dv < drawable.bottom);
+        const POINT origin = dest.to_device(to.x, to.y);
+        const std::int64_t d0 = horizontal ? origin.x : origin.y;
+        const std::int64_t step = horizontal && dest.mirrored() ? -1 : 1;
+        const std::int64_t lo = horizontal ? drawable.left : drawable.top;
+        const std::int64_t hi = horizontal ? drawable.right : drawable.bottom;
+        std::int64_t first = step > 0 ? lo - d0 : d0 - hi + 1;
+        std::int64_t last = step > 0 ? hi - d0 : d0 - lo + 1;  // excluded
+        first = std::max<std::int64_t>(first, 0);
+        last = std::min<std::int64_t>(last, count);
+        for (std::int64_t i = first; i < last; ++i) {
+            const int dv = static_cast<int>(d0 + step * i);
             int sv = 0;
             if (needs_source) {
-                std::int64_t si = (2 * static_cast<std::int64_t>(i) + 1) * src_count / (2 * static_cast<std::int64_t>(count));
+                std::int64_t si = (2 * i + 1) * src_count / (2 * count);
                 if (flip) si = src_count - 1 - si;
-                const POINT s = horizontal ? source_point(from.x + static_cast<int>(si), from.y)
-                                           : source_point(from.x, from.y + static_cast<int>(si));
-                sv = horizontal ? s.x : s.y;
+                const std::int64_t sx = horizontal ? from.x + si : from.x;
+                const std::int64_t sy = horizontal ? from.y : from.y + si;
+                const POINT sp = source->dc ? source->dc->to_device(sx, sy)
+                                            : POINT{clamp_coord(sx), clamp_coord(sy)};
+                sv = horizontal ? sp.x : sp.y;
                 const bool readable_here = horizontal ? (sv >= readable.left && sv < readable.right)
                                                       : (sv >= readable.top && sv < readable.bottom);
-                if (!readable_here) sv = -1;
+                if (!readable_here) continue;
             }
-            axis.dest[static_cast<std::size_t>(i)] = inside ? dv : -1;
-            axis.source[static_cast<std::size_t>(i)] = sv;
+            axis.dest.push_back(dv);
+            axis.source.push_back(sv);
         }
         return axis;
     };
@@ -170,13 +178,11 @@ bool blit(DeviceContext& dest, const BlitRect& to_in, const BlitSource* source,
     for (std::size_t j = 0; j < rows.dest.size(); ++j) {
         const int dy = rows.dest[j];
         const int sy = rows.source[j];
-        if (dy < 0 || sy < 0) continue;
         std::uint32_t* out = target->row(dy);
         const std::uint32_t* in = read ? read->row(sy) : nullptr;
         for (std::size_t i = 0; i < columns.dest.size(); ++i) {
             const int dx = columns.dest[i];
             const int sx = columns.source[i];
-            if (dx < 0 || sx < 0) continue;
             const std::uint32_t s = in ? convert(in[sx]) : 0;
             out[dx] = apply_rop(index, pattern, s, out[dx], mask);
         }

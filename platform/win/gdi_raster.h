@@ -14,7 +14,7 @@ struct BlitSource {
 };
 
 struct BlitRect {
-    int x, y, width, height;
+    std::int64_t x, y, width, height;
 };
 
 // Copies source onto dest with a three-operand raster operation, stretching (nearest pixel)

@@ -33,8 +33,8 @@ struct Run {
     std::vector<bool> underlined;
 };
 
-int run_width(const Run& run, const FontMetrics& m) {
-    int w = 0;
+std::int64_t run_width(const Run& run, const FontMetrics& m) {
+    std::int64_t w = 0;
     for (unsigned char c : run.chars)
         if (!zero_width(c)) w += m.advance;
     return w;
@@ -42,57 +42,52 @@ int run_width(const Run& run, const FontMetrics& m) {
 
 // Draws one glyph cell with its top left at surface point (x, y); the ink runs left to right
 // on the surface even in a mirrored context, so that text stays readable.
-void draw_glyph(DeviceContext& dc, int x, int y, unsigned char c, bool underline, const FontMetrics& m,
-                const RECT* clip) {
+void draw_glyph(DeviceContext& dc, std::int64_t x, std::int64_t y, unsigned char c, bool underline,
+                const FontMetrics& m, const RECT* clip) {
+    const RECT area = dc.drawable_rect();
+    if (x >= area.right || y >= area.bottom || x + m.advance + 1 <= area.left || y + m.height <= area.top)
+        return;  // nothing of the cell can show
     const Glyph* g = glyph_of(c);
     const Glyph& glyph = g ? *g : missing_glyph();
     const COLORREF color = dc.state.text_color;
     const int s = m.scale;
-    auto ink = [&](int px, int py) {
-        if (clip && (px < clip->left || px >= clip->right || py < clip->top || py >= clip->bottom)) return;
-        dc.put(px, py, color);
+    auto block = [&](std::int64_t left, std::int64_t top, int width, int height) {
+        fill_device_rect(dc, RECT{clamp_coord(left), clamp_coord(top), clamp_coord(left + width), clamp_coord(top + height)},
+                         color, clip);
     };
-    for (int r = 0; r < 9; ++r) {
-        for (int col = 0; col < 5; ++col) {
-            if (!((glyph[static_cast<std::size_t>(r)] >> (4 - col)) & 1)) continue;
-            const int left = x + col * s;
-            const int top = y + (glyph_top_row + r) * s;
-            for (int oy = 0; oy < s; ++oy)
-                for (int ox = 0; ox < s + (m.bold ? 1 : 0); ++ox) ink(left + ox, top + oy);
-        }
-    }
-    if (underline || m.underline) {
-        const int top = y + (glyph_top_row + 8) * s;
-        for (int oy = 0; oy < s; ++oy)
-            for (int ox = 0; ox < m.advance; ++ox) ink(x + ox, top + oy);
-    }
+    for (int r = 0; r < 9; ++r)
+        for (int col = 0; col < 5; ++col)
+            if ((glyph[static_cast<std::size_t>(r)] >> (4 - col)) & 1)
+                block(x + col * s, y + (glyph_top_row + r) * s, s + (m.bold ? 1 : 0), s);
+    if (underline || m.underline) block(x, y + (glyph_top_row + 8) * s, m.advance, s);
+}
+
+std::int64_t advances_width(const INT* advances, std::size_t count) {
+    std::int64_t w = 0;
+    for (std::size_t i = 0; i < count; ++i) w += advances[i];
+    return w;
 }
 
 // Draws a run whose logical cell box starts at (x, y); `advances` (logical) place each character
 // when given. The background is filled when `opaque`.
-void draw_run(DeviceContext& dc, int x, int y, const Run& run, const FontMetrics& m,
+void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run, const FontMetrics& m,
               const INT* advances, bool opaque, const RECT* clip) {
-    int width = 0;
-    if (advances) {
-        for (std::size_t i = 0; i < run.chars.size(); ++i) width += advances[i];
-    } else {
-        width = run_width(run, m);
-    }
-    const RECT box = dc.to_device_rect(RECT{x, y, x + width, y + m.height});
+    const std::int64_t width = advances ? advances_width(advances, run.chars.size()) : run_width(run, m);
+    const RECT logical{clamp_coord(x), clamp_coord(y), clamp_coord(x + width), clamp_coord(y + m.height)};
+    const RECT box = dc.to_device_rect(logical);
     if (opaque) fill_device_rect(dc, box, dc.state.bk_color, clip);
-    int offset = 0;
+    std::int64_t offset = 0;
     for (std::size_t i = 0; i < run.chars.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(run.chars[i]);
-        if (!zero_width(c) || advances) {
-            if (!zero_width(c)) {
-                const bool u = i < run.underlined.size() && run.underlined[i];
-                // In a mirrored context the box's device left is its logical right.
-                const int cell_x = dc.mirrored() ? box.right - offset - (advances ? advances[i] : m.advance)
-                                                 : box.left + offset;
-                draw_glyph(dc, cell_x, box.top, c, u, m, clip);
-            }
-            offset += advances ? advances[i] : m.advance;
+        if (zero_width(c) && !advances) continue;
+        const std::int64_t advance = advances ? advances[i] : m.advance;
+        if (!zero_width(c)) {
+            const bool u = i < run.underlined.size() && run.underlined[i];
+            // In a mirrored context the box's device left is its logical right.
+            const std::int64_t cell_x = dc.mirrored() ? box.right - offset - advance : box.left + offset;
+            draw_glyph(dc, cell_x, box.top, c, u, m, clip);
         }
+        offset += advance;
     }
 }
 
@@ -111,16 +106,11 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
         x = context->state.position.x;
         y = context->state.position.y;
     }
-    int width = 0;
-    if (advances) {
-        for (UINT i = 0; i < length; ++i) width += advances[i];
-    } else {
-        width = run_width(run, m);
-    }
-    int left = x;
+    const std::int64_t width = advances ? advances_width(advances, length) : run_width(run, m);
+    std::int64_t left = x;
     if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
     else if (align & TA_RIGHT) left = x - width;
-    int top = y;
+    std::int64_t top = y;
     if ((align & TA_BASELINE) == TA_BASELINE) top = y - m.ascent;
     else if (align & TA_BOTTOM) top = y - m.height;
 
@@ -135,7 +125,7 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     }
     draw_run(*context, left, top, run, m, advances, context->state.bk_mode == OPAQUE && !(rect && (options & ETO_OPAQUE)),
              clip);
-    if (align & TA_UPDATECP) context->state.position.x = x + width;
+    if (align & TA_UPDATECP) context->state.position.x = clamp_coord(x + width);
     return TRUE;
 }
 
@@ -148,7 +138,7 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
     auto context = context_or_fail(dc);
     if (!context || !size || length < 0 || (!text && length)) return FALSE;
     const FontMetrics m = dc_metrics(*context);
-    size->cx = run_width(Run{std::string(text ? text : "", static_cast<std::size_t>(length)), {}}, m);
+    size->cx = clamp_coord(run_width(Run{std::string(text ? text : "", static_cast<std::size_t>(length)), {}}, m));
     size->cy = m.height;
     return TRUE;
 }
@@ -259,23 +249,23 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     if (!context || !rect || (!text && length)) return 0;
     const FontMetrics m = dc_metrics(*context);
     const std::string s(text ? text : "", text_length(text, length));
-    const int rect_width = rect->right - rect->left;
+    const int rect_width = clamp_coord(std::int64_t{rect->right} - rect->left);
     std::vector<Run> lines = layout_lines(s, format, rect_width, m);
     if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE)) cut_with_ellipsis(lines.front(), rect_width, m);
 
-    const int text_height = static_cast<int>(lines.size()) * m.height;
-    int widest = 0;
+    const int text_height = clamp_coord(static_cast<std::int64_t>(lines.size()) * m.height);
+    std::int64_t widest = 0;
     for (const Run& line : lines) widest = std::max(widest, run_width(line, m));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + text_height;
+        rect->right = clamp_coord(std::int64_t{rect->left} + widest);
+        rect->bottom = clamp_coord(std::int64_t{rect->top} + text_height);
         return text_height;
     }
 
-    int top = rect->top;
+    std::int64_t top = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - text_height) / 2;
-        else if (format & DT_BOTTOM) top = rect->bottom - text_height;
+        if (format & DT_VCENTER) top = rect->top + (std::int64_t{rect->bottom} - rect->top - text_height) / 2;
+        else if (format & DT_BOTTOM) top = std::int64_t{rect->bottom} - text_height;
     }
     RECT device_clip{};
     const RECT* clip = nullptr;
@@ -285,10 +275,10 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     }
     const bool opaque = context->state.bk_mode == OPAQUE;
     for (const Run& line : lines) {
-        const int w = run_width(line, m);
-        int left = rect->left;
+        const std::int64_t w = run_width(line, m);
+        std::int64_t left = rect->left;
         if (format & DT_CENTER) left = rect->left + (rect_width - w) / 2;
-        else if (format & DT_RIGHT) left = rect->right - w;
+        else if (format & DT_RIGHT) left = std::int64_t{rect->right} - w;
         draw_run(*context, left, top, line, m, nullptr, opaque, clip);
         top += m.height;
     }
