@@ -63,7 +63,8 @@ std::uint32_t PrintQueues::start_job(const std::string& printer, const std::stri
     QueuedJob job;
     job.id = next_id_++;
     job.printer = description->name;
-    job.job = PrintJob{document, datatype, {}};
+    job.job.document_name = document;
+    job.job.datatype = datatype;
     job.devmode = std::move(devmode);
     job.submitted_ms = now;
     jobs_.push_back(std::move(job));
@@ -75,6 +76,16 @@ bool PrintQueues::add_bytes(std::uint32_t id, const Bytes& bytes) {
     for (auto& job : jobs_)
         if (job.id == id && job.spooling) {
             job.job.data.insert(job.job.data.end(), bytes.begin(), bytes.end());
+            return true;
+        }
+    return false;
+}
+
+bool PrintQueues::add_page(std::uint32_t id, Bytes page) {
+    std::lock_guard guard(lock_);
+    for (auto& job : jobs_)
+        if (job.id == id && job.spooling) {
+            job.job.pages.push_back(std::move(page));
             return true;
         }
     return false;

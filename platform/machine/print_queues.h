@@ -46,6 +46,8 @@ public:
     std::uint32_t start_job(const std::string& printer, const std::string& document,
                             const std::string& datatype, Bytes devmode);
     bool add_bytes(std::uint32_t job, const Bytes& bytes);
+    // A page of a document printed through a device context (a PNG picture).
+    bool add_page(std::uint32_t job, Bytes page);
     // The job is complete: its printer takes it as soon as the machine lets it.
     bool end_job(std::uint32_t job);
     // Removes a job unprinted.

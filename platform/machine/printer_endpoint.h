@@ -19,7 +19,10 @@ using Bytes = std::vector<std::uint8_t>;
 struct PrintJob {
     std::string document_name;
     std::string datatype;  // "RAW" for raw jobs; "PAGES" for documents printed through a DC
-    Bytes data;            // the raw bytes, or the pages' pictures as the GDI's printer DC kept them
+    Bytes data;            // a raw job's bytes
+    // A printed document's pages, each a PNG picture of the page's printable area at the
+    // printer's resolution.
+    std::vector<Bytes> pages{};
 };
 
 class PrinterEndpoint {

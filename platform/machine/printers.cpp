@@ -117,7 +117,7 @@ void Printers::load(const IniFile& ini) {
         printer.hold_jobs = optional_choice(ini, *s, "jobs", {"at once", "held"}, 0) == 1;
         printer.page_width_mm = optional_number(ini, *s, "page width mm", 1, 2000, 216);
         printer.page_height_mm = optional_number(ini, *s, "page height mm", 1, 2000, 279);
-        printer.dpi = optional_number(ini, *s, "dpi", 72, 4800, 600);
+        printer.dpi = optional_number(ini, *s, "dpi", 72, 1200, 300);
         const auto ports = split_port_field(printer.port);
         if (ports.empty()) ini.fail(*s->find("port"), "names no port");
         for (const auto& name : ports)

@@ -38,7 +38,7 @@ struct PrinterDescription {
     bool hold_jobs = false;  // jobs wait in the queue until a test releases them
     int page_width_mm = 216;
     int page_height_mm = 279;
-    int dpi = 600;
+    int dpi = 300;
 };
 
 struct UsbInterfaceDescription {

@@ -460,6 +460,42 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
     return call.succeed();
 }
 
+LONG DocumentPropertiesA(HWND hWnd, HANDLE hPrinter, LPSTR pDeviceName, LPDEVMODEA pDevModeOutput,
+                         LPDEVMODEA pDevModeInput, DWORD fMode) {
+    (void)hWnd;
+    (void)pDeviceName;
+    auto handle = queue_handle(hPrinter);
+    win::ServedCall call("DocumentPropertiesA", names_of(handle));
+    call.set_detail("mode " + std::to_string(fMode));
+    constexpr LONG kFailed = -1;
+    constexpr LONG kIdOk = 1;
+    const auto refuse = [&](DWORD error) {
+        call.fail(error);
+        return kFailed;
+    };
+    if (!handle) return refuse(ERROR_INVALID_HANDLE);
+    if ((fMode & (DM_IN_PROMPT | DM_OUT_DEFAULT)) != 0) return refuse(ERROR_NOT_SUPPORTED);
+    if (auto error = call.fault()) return refuse(*error);
+    auto description = printers().printer(handle->printer());
+    if (!description) return refuse(ERROR_INVALID_PRINTER_NAME);
+    if (fMode == 0) {
+        call.succeed();
+        return static_cast<LONG>(sizeof(DEVMODEA));
+    }
+    DEVMODEA settings = win::default_settings(*description);
+    if ((fMode & DM_IN_BUFFER) != 0) {
+        if (pDevModeInput == nullptr || pDevModeInput->dmSize != sizeof(DEVMODEA))
+            return refuse(ERROR_INVALID_PARAMETER);
+        settings = win::merged_settings(settings, *pDevModeInput);
+    }
+    if ((fMode & DM_OUT_BUFFER) != 0) {
+        if (pDevModeOutput == nullptr) return refuse(ERROR_INVALID_PARAMETER);
+        std::memcpy(pDevModeOutput, &settings, sizeof settings);
+    }
+    call.succeed();
+    return kIdOk;
+}
+
 DWORD GetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize,
                       LPDWORD pcbNeeded) {
     auto handle = queue_handle(hPrinter);

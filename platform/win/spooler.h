@@ -170,6 +170,23 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
 BOOL EndPagePrinter(HANDLE hPrinter);
 BOOL EndDocPrinter(HANDLE hPrinter);
 
+// DocumentPropertiesA modes. Mode 0 asks for the size of the settings record.
+inline constexpr DWORD DM_UPDATE = 1;
+inline constexpr DWORD DM_COPY = 2;
+inline constexpr DWORD DM_PROMPT = 4;
+inline constexpr DWORD DM_MODIFY = 8;
+inline constexpr DWORD DM_OUT_DEFAULT = DM_UPDATE;
+inline constexpr DWORD DM_OUT_BUFFER = DM_COPY;
+inline constexpr DWORD DM_IN_PROMPT = DM_PROMPT;
+inline constexpr DWORD DM_IN_BUFFER = DM_MODIFY;
+
+// The printer's settings: mode 0 answers the size of its DEVMODEA (with the driver's bytes);
+// DM_OUT_BUFFER copies them out, changed by those that DM_IN_BUFFER gives, and answers IDOK (1).
+// Asking the user (DM_IN_PROMPT) or changing the printer's defaults (DM_OUT_DEFAULT) is not
+// offered. A negative answer is a failure.
+LONG DocumentPropertiesA(HWND hWnd, HANDLE hPrinter, LPSTR pDeviceName, LPDEVMODEA pDevModeOutput,
+                         LPDEVMODEA pDevModeInput, DWORD fMode);
+
 // A printer data value: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, or ERROR_MORE_DATA with the size
 // needed.
 DWORD GetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize,

@@ -166,7 +166,7 @@ TEST_F(SpoolerInfo, PrinterLevelsAndDriver) {
     EXPECT_STREQ(info->pDriverName, "Kestrel 7700 Series");
     EXPECT_EQ(info->cJobs, 0u);
     ASSERT_NE(info->pDevMode, nullptr);
-    EXPECT_EQ(info->pDevMode->dmPrintQuality, 600);
+    EXPECT_EQ(info->pDevMode->dmPrintQuality, 300);
     auto driver = answer(
         [&](LPBYTE b, DWORD s, LPDWORD n, LPDWORD) {
             return GetPrinterDriverA(h, nullptr, 1, b, s, n);
