@@ -15,8 +15,10 @@
 #include "win/info_records.h"
 #include "win/kernel_object.h"
 #include "win/module.h"
+#include "win/module.h"
 #include "win/printer_settings.h"
 #include "win/served_call.h"
+#include "win/text.h"
 
 namespace {
 
@@ -141,6 +143,13 @@ BOOL answer_printer_level(win::ServedCall& call, DWORD level,
             return call.fail(ERROR_INVALID_LEVEL);
     }
 }
+
+// The data channel's entry is found at run time in the spooler's built-in module.
+[[maybe_unused]] const bool channel_entry_registered = [] {
+    win::register_system_module_entry("WINSPOOL.DRV", "XcvDataW",
+                                      reinterpret_cast<FARPROC>(&XcvDataW));
+    return true;
+}();
 
 // The machine itself is the only server: no name, or an empty one.
 bool is_local_server(LPCSTR name) { return name == nullptr || *name == '\0'; }
@@ -541,10 +550,12 @@ BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, PBYTE pInputData, DWORD cbInputD
         *pdwStatus = ERROR_NOT_SUPPORTED;
         return call.succeed();
     }
-    // The description's text widened byte by byte (host names and addresses are ASCII).
-    std::u16string wide;
-    for (unsigned char c : port->host_address) wide.push_back(c);
-    wide.push_back(u'\0');
+    // The description's text is in the system code page, as the monitor keeps it.
+    const std::string& host = port->host_address;
+    std::u16string wide(static_cast<std::size_t>(MultiByteToWideChar(
+                            CP_ACP, 0, host.c_str(), -1, nullptr, 0)),
+                        u'\0');
+    MultiByteToWideChar(CP_ACP, 0, host.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
     const DWORD size = static_cast<DWORD>(wide.size() * sizeof(char16_t));
     *pcbOutputNeeded = size;
     if (pOutputData == nullptr || cbOutputData < size) {

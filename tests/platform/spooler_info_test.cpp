@@ -4,9 +4,11 @@
 #include <cstring>
 #include <functional>
 
+#include "machine/modules.h"
 #include "machine/print_queues.h"
 #include "platform/test_printer.h"
 #include "win/error.h"
+#include "win/module.h"
 #include "win/spooler.h"
 
 namespace {
@@ -222,6 +224,31 @@ TEST(PrinterLookups, StandInsFindThePrinterByQueuePortOrHost) {
     EXPECT_EQ(machine::find_printer_at_host(""), nullptr);
     machine::current().part<machine::Printers>().set_absent("Lab", true);
     EXPECT_EQ(machine::find_printer_at_host("10.0.0.7"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using XcvDataEntry = BOOL (*)(HANDLE, LPCWSTR, PBYTE, DWORD, PBYTE, DWORD, LPDWORD, LPDWORD);
+
+TEST(SpoolerModule, DataChannelEntryIsFoundInWinspoolUnlessTheMachineHidesIt) {
+    testing_printer::TwoPrinters machine;
+    HMODULE winspool = GetModuleHandleA("winspool.drv");
+    ASSERT_NE(winspool, nullptr);
+    auto entry = reinterpret_cast<XcvDataEntry>(GetProcAddress(winspool, "XcvDataW"));
+    ASSERT_EQ(entry, &XcvDataW);
+    HANDLE channel = nullptr;
+    ASSERT_TRUE(OpenPrinterA(",XcvPort IP_10.0.0.7", &channel, nullptr));
+    BYTE out[98] = {};
+    DWORD needed = 0;
+    DWORD status = 1;
+    EXPECT_TRUE(entry(channel, u"HostAddress", nullptr, 0, out, sizeof out, &needed, &status));
+    EXPECT_EQ(status, ERROR_SUCCESS);
+    ClosePrinter(channel);
+
+    machine::current().part<machine::Modules>().hide_system_entry("WINSPOOL.DRV", "XcvDataW");
+    EXPECT_EQ(GetProcAddress(GetModuleHandleA("WINSPOOL.DRV"), "XcvDataW"), nullptr);
 }
 
 }  // namespace
