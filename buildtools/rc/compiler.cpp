@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <set>
 
 #include "win/window_styles.h"
 

@@ -9,6 +9,12 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;
 
+// The folder part of a path, with its '/' ("" for a bare name).
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool is_identifier_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool is_identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -224,11 +230,6 @@ private:
 };
 
 }  // namespace
-
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::optional<std::string> find_input(const std::string& name, const std::string& from_file,
                                       const SourceOptions& options, std::string* contents) {

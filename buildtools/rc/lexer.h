@@ -39,8 +39,6 @@ struct SourceOptions {
 // Reads the script and everything it includes; the first problem ends the reading.
 bool tokenize(const std::string& script, const SourceOptions& options, Tokens& out, Diagnostic& error);
 
-// The folder part of a path ("" for a bare name).
-std::string folder_of(const std::string& path);
 // The file a script names: absolute as given, else beside `from_file`, else in an include folder.
 std::optional<std::string> find_input(const std::string& name, const std::string& from_file,
                                       const SourceOptions& options, std::string* contents);

@@ -26,7 +26,6 @@ inline constexpr std::size_t kResourceEntrySize = 16;
 
 // Resource types by ordinal. A string table block (RT_STRING) holds the 16 strings with ids
 // (block - 1) * 16 to (block - 1) * 16 + 15, each as a WORD count of UTF-16 units then the units.
-inline constexpr WORD kTypeIcon = 3;
 inline constexpr WORD kTypeBitmap = 2;
 inline constexpr WORD kTypeDialog = 5;
 inline constexpr WORD kTypeString = 6;
