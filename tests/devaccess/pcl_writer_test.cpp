@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "devaccess/device.h"
 #include "devaccess/device_lang_pcl.h"
+#include "devaccess/device_port.h"
 #include "devaccess/pcl_encoding.h"
+#include "device_machine.h"
 #include "fake_port.h"
 
 namespace {
@@ -104,6 +107,8 @@ const std::vector<PclCase>& PclCases() {
     return cases;
 }
 
+void PrintTo(const PclCase& c, std::ostream* os) { *os << c.name; }
+
 class PclWriterOperation : public ::testing::TestWithParam<PclCase> {};
 
 TEST_P(PclWriterOperation, WritesExactBytesOnePortSessionPerRequest) {
@@ -138,6 +143,49 @@ TEST_P(PclWriterOperation, AnswersFalseWhenThePortRefusesTheWrite) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, PclWriterOperation, ::testing::ValuesIn(PclCases()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The same bytes through a real port to the simulated printer, which reads every one of them.
+class PclWriterThroughThePrinter : public ::testing::TestWithParam<PclCase> {};
+
+TEST_P(PclWriterThroughThePrinter, ReceivesEachRequestInOneWriteOfItsOwnSession) {
+    const PclCase& c = GetParam();
+    devtest::DeviceMachine m;
+    auto printer = m.AddSimulatedPrinter("P", "USB001", "DYN,PCL,PJL");
+    std::unique_ptr<ADevicePort, decltype(&DestroyDevicePort)> port(
+        CreateDevicePort("P", PORT_TYPE_USB), DestroyDevicePort);
+    CDeviceLangPCL writer(port.get());
+    printer->clear_log();
+    EXPECT_TRUE(c.call(writer));
+    EXPECT_EQ(devtest::DeviceMachine::Written("WriteFile"),
+              std::vector<std::string>(c.writes.begin(), c.writes.end()));
+    const bool alignment = std::string(c.name).rfind("SendAlignmentValues", 0) == 0;
+    EXPECT_EQ(devtest::DeviceMachine::Calls("CreateFileA").size(),
+              alignment ? 1u : c.writes.size());
+    EXPECT_EQ(devtest::DeviceMachine::OpenCount(devtest::DeviceMachine::kUsb001Path), 0u);
+    for (const std::string& line : printer->log()) {
+        EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, PclWriterThroughThePrinter, ::testing::ValuesIn(PclCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PclWriterThroughThePrinter, WorkedExamplesDoWhatTheyAsk) {
+    devtest::DeviceMachine m;
+    auto printer = m.AddSimulatedPrinter("P", "USB001", "DYN,PCL,PJL");
+    std::unique_ptr<ADevicePort, decltype(&DestroyDevicePort)> port(
+        CreateDevicePort("P", PORT_TYPE_USB), DestroyDevicePort);
+    CDeviceLangPCL writer(port.get());
+    printer->clear_log();
+    ASSERT_TRUE(writer.PrintConfigurationPage());
+    ASSERT_TRUE(writer.Clean(3));
+    const int values[] = {5, 6, 7};
+    ASSERT_TRUE(writer.SendAlignmentValues(values, 3, 2));
+    EXPECT_EQ(printer->log(), (std::vector<std::string>{
+                                  "printed configuration page", "cleaned level 3",
+                                  "alignment row 1 = 5 (pattern 2)", "alignment row 2 = 6 (pattern 2)",
+                                  "alignment row 3 = 7 (pattern 2)"}));
+}
 
 // A port that takes the first `accepted` writes and refuses the rest.
 class PartlyRefusingPort : public FakePort {

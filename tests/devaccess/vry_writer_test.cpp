@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "devaccess/device.h"
 #include "devaccess/device_lang_vry.h"
+#include "devaccess/device_port.h"
+#include "device_machine.h"
 #include "fake_port.h"
 
 namespace {
@@ -110,6 +113,8 @@ const std::vector<VryCase>& VryCases() {
     return cases;
 }
 
+void PrintTo(const VryCase& c, std::ostream* os) { *os << c.name; }
+
 class VryWriterOperation : public ::testing::TestWithParam<VryCase> {};
 
 TEST_P(VryWriterOperation, SendsItsPacketsInOneWriteOrNothing) {
@@ -145,6 +150,46 @@ TEST_P(VryWriterOperation, AnswersTheWriteWhenThePortRefusesIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, VryWriterOperation, ::testing::ValuesIn(VryCases()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The same packets through a real port to the simulated printer, which reads every one of them.
+class VryWriterThroughThePrinter : public ::testing::TestWithParam<VryCase> {};
+
+TEST_P(VryWriterThroughThePrinter, ReceivesEachCommandInOneWrite) {
+    const VryCase& c = GetParam();
+    devtest::DeviceMachine m;
+    auto printer = m.AddSimulatedPrinter("P", "USB001", "DYN,VRY");
+    std::unique_ptr<ADevicePort, decltype(&DestroyDevicePort)> port(
+        CreateDevicePort("P", PORT_TYPE_USB), DestroyDevicePort);
+    CDeviceLangVRY writer(port.get());
+    printer->clear_log();
+    EXPECT_EQ(c.call(writer), c.bytes != nullptr);
+    const std::vector<std::string> expected =
+        c.bytes != nullptr ? std::vector<std::string>{c.bytes} : std::vector<std::string>{};
+    EXPECT_EQ(devtest::DeviceMachine::Written("WriteFile"), expected);
+    EXPECT_EQ(devtest::DeviceMachine::Calls("CreateFileA").size(), expected.size());
+    EXPECT_EQ(devtest::DeviceMachine::OpenCount(devtest::DeviceMachine::kUsb001Path), 0u);
+    for (const std::string& line : printer->log()) {
+        EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, VryWriterThroughThePrinter, ::testing::ValuesIn(VryCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(VryWriterThroughThePrinter, WorkedExamplesDoWhatTheyAsk) {
+    devtest::DeviceMachine m;
+    auto printer = m.AddSimulatedPrinter("P", "USB001", "DYN,VRY");
+    std::unique_ptr<ADevicePort, decltype(&DestroyDevicePort)> port(
+        CreateDevicePort("P", PORT_TYPE_USB), DestroyDevicePort);
+    CDeviceLangVRY writer(port.get());
+    printer->clear_log();
+    ASSERT_TRUE(writer.PrintConfigurationPage());
+    ASSERT_TRUE(writer.Clean(3));
+    const int values[] = {7, 9};
+    ASSERT_TRUE(writer.SendAlignmentValues(values, 2, 4));
+    EXPECT_EQ(printer->log(), (std::vector<std::string>{"printed configuration page", "cleaned level 3",
+                                                        "alignment data 01: 7 9"}));
+}
 
 TEST(VryWriter, IsTheVryLanguageWithoutTouchingThePort) {
     FakePort port;
