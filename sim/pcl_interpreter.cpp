@@ -16,6 +16,9 @@ constexpr std::uint8_t FORM_FEED = 0x0C;
 constexpr std::int64_t max_block = 1 << 20;
 // The longest PJL line the printer reads.
 constexpr std::size_t max_pjl_line = 1024;
+// The longest number and the most value/terminator pairs a command may have.
+constexpr std::size_t max_digits = 32;
+constexpr std::size_t max_parts = 64;
 
 bool in(std::uint8_t c, std::uint8_t low, std::uint8_t high) { return c >= low && c <= high; }
 
@@ -29,18 +32,22 @@ std::string byte_text(std::uint8_t c) {
 struct Value {
     std::int64_t number = 0;
     std::size_t end = 0;
+    bool too_long = false;
 };
 
+// None while the input ends inside the value.
 std::optional<Value> read_value(const Bytes& in_bytes, std::size_t i) {
     Value v;
+    const std::size_t start = i;
     bool negative = false;
     if (i < in_bytes.size() && (in_bytes[i] == '+' || in_bytes[i] == '-')) negative = in_bytes[i++] == '-';
-    for (; i < in_bytes.size() && in(in_bytes[i], '0', '9'); ++i)
+    for (; i < in_bytes.size() && in(in_bytes[i], '0', '9') && i - start <= max_digits; ++i)
         v.number = std::min<std::int64_t>(v.number * 10 + (in_bytes[i] - '0'), 1LL << 40);
     if (i < in_bytes.size() && in_bytes[i] == '.')
-        for (++i; i < in_bytes.size() && in(in_bytes[i], '0', '9'); ++i) {
+        for (++i; i < in_bytes.size() && in(in_bytes[i], '0', '9') && i - start <= max_digits; ++i) {
         }
-    if (i >= in_bytes.size()) return std::nullopt;
+    v.too_long = i - start > max_digits;
+    if (i >= in_bytes.size() && !v.too_long) return std::nullopt;
     v.number = negative ? -v.number : v.number;
     v.end = i;
     return v;
@@ -178,9 +185,15 @@ Interpreter::Step Interpreter::escape(std::vector<Event>& events) {
         std::size_t data_start;
     };
     std::vector<Part> parts;
+    std::int64_t block_bytes = 0;
     for (;;) {
         const auto value = read_value(pending_, i);
         if (!value) return Step::need_more;
+        if (value->too_long || parts.size() == max_parts) {
+            events.push_back(Malformed{"escape sequence too long"});
+            pos_ = value->end;
+            return Step::done;
+        }
         i = value->end;
         const std::uint8_t t = pending_[i];
         const bool final_part = in(t, 0x40, 0x5E);
@@ -193,7 +206,8 @@ Interpreter::Step Interpreter::escape(std::vector<Event>& events) {
         ++i;
         Part part{value->number, terminator, i};
         if (terminator == 'W') {
-            if (part.value < 0 || part.value > max_block) {
+            block_bytes += part.value;
+            if (part.value < 0 || block_bytes > max_block) {
                 events.push_back(Malformed{"block of " + std::to_string(part.value) + " bytes"});
                 pos_ = i;
                 return Step::done;

@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                    join({bytes({0x1B}), text("&b10WKVO "), bytes({4, 0, 1, 1, 4, 9})})},
         BrokenCase{"identifier with a zero", join({bytes({0x1B}), text("&b10WKVO "), bytes({4, 0, 1, 0, 4, 0})})},
         BrokenCase{"huge block", join({bytes({0x1B}), text("&b99999999999W")})},
+        BrokenCase{"number too long", join({bytes({0x1B}), text("&b" + std::string(40, '7'))})},
+        BrokenCase{"too many parts", [] {
+                       std::string parts;
+                       for (int k = 0; k < 100; ++k) parts += "1a";
+                       return join({bytes({0x1B}), text("&b" + parts)});
+                   }()},
         BrokenCase{"broken escape", join({bytes({0x1B}), text("&b1"), bytes({0x01})})},
         BrokenCase{"short counter record", bytes({0x1B, 0x2A, 0x6F, 0x32, 0x57, 0xC0, 0x01})}),
     [](const auto& param_info) {
