@@ -115,6 +115,7 @@ void Printers::load(const IniFile& ini) {
         printer.model = s->get("model").value_or("");
         printer.administer = optional_flag(ini, *s, "administer", true);
         printer.hold_jobs = optional_choice(ini, *s, "jobs", {"at once", "held"}, 0) == 1;
+        printer.is_default = optional_flag(ini, *s, "default", false);
         printer.page_width_mm = optional_number(ini, *s, "page width mm", 1, 2000, 216);
         printer.page_height_mm = optional_number(ini, *s, "page height mm", 1, 2000, 279);
         printer.dpi = optional_number(ini, *s, "dpi", 72, 1200, 300);
@@ -237,6 +238,14 @@ std::optional<UsbInterfaceDescription> Printers::usb_interface(
     for (const auto& usb : usb_interfaces_)
         if (equal_no_case(usb.device_path, device_path)) return usb;
     return std::nullopt;
+}
+
+std::optional<PrinterDescription> Printers::default_printer() const {
+    std::lock_guard guard(lock_);
+    if (printers_.empty()) return std::nullopt;
+    for (const auto& p : printers_)
+        if (p.description.is_default) return p.description;
+    return printers_.front().description;
 }
 
 Printers::Printer* Printers::find_printer(const std::string& name) {

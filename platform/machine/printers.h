@@ -36,6 +36,7 @@ struct PrinterDescription {
     std::string model;       // the kind of simulated printer that answers; "" when none does
     bool administer = true;  // whether the user may open it with administrator rights
     bool hold_jobs = false;  // jobs wait in the queue until a test releases them
+    bool is_default = false;  // the printer the print dialog offers first
     int page_width_mm = 216;
     int page_height_mm = 279;
     int dpi = 300;
@@ -86,6 +87,8 @@ public:
     std::optional<PortDescription> port(const std::string& name) const;
     std::optional<PrinterDescription> printer(const std::string& name) const;
     std::optional<UsbInterfaceDescription> usb_interface(const std::string& device_path) const;
+    // The printer marked as the default, else the first; nothing on a machine without printers.
+    std::optional<PrinterDescription> default_printer() const;
 
     // The simulated printer of a queue, of the first printer that uses a port, or of the port
     // with that host address; null when no printer answers there or it is switched off.

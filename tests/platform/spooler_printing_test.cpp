@@ -7,6 +7,7 @@
 #include "platform/test_printer.h"
 #include "win/error.h"
 #include "win/gdi.h"
+#include "win/global_memory.h"
 #include "win/print_document.h"
 #include "win/spooler.h"
 
@@ -165,6 +166,39 @@ TEST_F(SpoolerPrinting, RefusalsAndFaults) {
     EXPECT_EQ(StartDocA(dc, &info), SP_ERROR);
     EXPECT_EQ(GetLastError(), ERROR_PRINTQ_FULL);
     DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlobalMemory, MovableBlocksAreReachedThroughTheirLock) {
+    HGLOBAL block = GlobalAlloc(GHND, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 16u);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[15], 0);
+    bytes[0] = 7;
+    EXPECT_FALSE(GlobalUnlock(block));  // no lock left
+    EXPECT_EQ(static_cast<BYTE*>(GlobalLock(block))[0], 7);
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalFree(block), block);
+}
+
+TEST(DefaultPrinter, MarkedOneElseTheFirst) {
+    testing_printer::TwoPrinters machine;
+    auto& printers = machine::current().part<machine::Printers>();
+    EXPECT_EQ(printers.default_printer()->name, "Office");
+    machine::PrinterDescription marked;
+    marked.name = "Marked";
+    marked.port = "USB001";
+    marked.driver = "D";
+    marked.is_default = true;
+    printers.add_printer(marked);
+    EXPECT_EQ(printers.default_printer()->name, "Marked");
 }
 
 }  // namespace
