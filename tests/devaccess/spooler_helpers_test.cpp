@@ -410,6 +410,7 @@ TEST(QueuedJobs, OpenIsTriedSixTimesWithShortPauses) {
     EXPECT_EQ(OpenFirstQueuedJob("Office", &printer, &job), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(printer, nullptr);
     EXPECT_EQ(CallsTo("OpenPrinterA"), 6u);
+    EXPECT_EQ(machine::current().virtual_clock()->sleeps(), (std::vector<std::uint32_t>{5, 5, 5, 5, 5}));
 }
 
 TEST(ModuleAndPaths, DirectoryPartEndsAtTheLastSeparator) {
