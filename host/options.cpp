@@ -1,0 +1,106 @@
+// The workbay command line.
+#include "host/options.h"
+
+#include <sstream>
+
+namespace workbay {
+namespace {
+
+bool split_answers(const std::string& script, std::vector<std::string>& out) {
+    std::istringstream in(script);
+    std::string step;
+    while (std::getline(in, step, ';')) {
+        const auto first = step.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        out.push_back(step.substr(first, step.find_last_not_of(' ') - first + 1));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return R"(workbay: the reference host of the printer-tools plug-in.
+
+Usage: workbay [options] [steps]
+
+Options:
+  --machine DIR      the simulated machine's folder (default examples/machine)
+  --config FILE      the host's configuration file (default examples/workbay.ini); see
+                     docs/workbay.md for its sections and how values are written
+  --plugin PATH      the plug-in library (default kavplugin.dll beside workbay)
+  --services         use the services plug-in and its page (default: the information page)
+  --virtual-clock    waits take no time (tests and the tour)
+  --answer STEPS     what the person at the screen does, in order, steps separated by ';':
+                       press ID | pick ID N | tick ID | untick ID | type ID TEXT | spin ID POS |
+                       escape | enter | close | answer ok|cancel|yes|no|... | choose PRINTER
+  --ask              ask in the terminal when the scripted answers run out (else a dialog
+                     that waits for an answer fails the run and shows what it holds)
+  --tour             a short tour: the services page, clean the printheads, print a
+                     configuration page, and the printer's log
+  --help             this text
+
+Steps, taken in the order given:
+  --show             print the page as text: its group boxes, rows and their labels
+  --press KEY|ROW    press the button of a feature, by keyword (CLEAN) or row number (0-8)
+  --command TEXT     send a host command to the plug-in (e.g. UsageTally, OVERWRITEINI)
+  --cartridge ENTRY  open a cartridge dialog: CustomCartridgeInfo or CustomCartridgeInfo2
+  --screenshot FILE  write the page as a picture (.png or .bmp)
+  --log              print what the simulated printer did
+)";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto step = [&](Step::Kind kind, bool has_argument) {
+            Step s{kind, {}};
+            if (has_argument && !value(s.argument)) return false;
+            options.steps.push_back(s);
+            return true;
+        };
+        std::string text;
+        bool ok = true;
+        if (arg == "--machine") ok = value(options.machine_folder);
+        else if (arg == "--config") ok = value(options.config_file);
+        else if (arg == "--plugin") ok = value(options.plugin_path);
+        else if (arg == "--services") options.services_page = true;
+        else if (arg == "--virtual-clock") options.virtual_clock = true;
+        else if (arg == "--ask") options.interactive = true;
+        else if (arg == "--answer") ok = value(text) && split_answers(text, options.answers);
+        else if (arg == "--tour") add_tour(options);
+        else if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--show") ok = step(Step::Kind::show, false);
+        else if (arg == "--press") ok = step(Step::Kind::press, true);
+        else if (arg == "--command") ok = step(Step::Kind::command, true);
+        else if (arg == "--cartridge") ok = step(Step::Kind::cartridge, true);
+        else if (arg == "--screenshot") ok = step(Step::Kind::screenshot, true);
+        else if (arg == "--log") ok = step(Step::Kind::log, false);
+        else {
+            error = "unknown option " + arg + " (see --help)";
+            return std::nullopt;
+        }
+        if (!ok) return std::nullopt;
+    }
+    return options;
+}
+
+void add_tour(Options& options) {
+    options.services_page = true;
+    options.virtual_clock = true;
+    options.steps.push_back({Step::Kind::show, {}});
+    options.steps.push_back({Step::Kind::press, "CLEAN"});
+    options.steps.push_back({Step::Kind::press, "CONFIG"});
+    options.steps.push_back({Step::Kind::log, {}});
+}
+
+}  // namespace workbay
