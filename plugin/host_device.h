@@ -1,0 +1,11 @@
+// Device objects made from the host's settings for a configuration section.
+#pragma once
+
+#include "devaccess/device.h"
+#include "plugin/workbay_host.h"
+
+// A device object for the host's printer: through the management library when the host's reach
+// query for `section` answers 2, else through the printer's device id. Null without a host.
+ADevice* CreateHostDevice(AWorkbayHost* host, const char* section);
+// Releases a device object of CreateHostDevice; null is ignored.
+void DestroyHostDevice(ADevice* device);
