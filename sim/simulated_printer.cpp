@@ -189,9 +189,9 @@ Bytes SimulatedPrinter::read(std::size_t) { return {}; }
 void SimulatedPrinter::take_job(const machine::PrintJob& job) {
     std::lock_guard guard(lock_);
     if (job.datatype == "PAGES") {
-        pages_.push_back(job.data);
-        note("printed document \"" + printable(job.document_name) + "\" from its pages (" +
-             std::to_string(job.data.size()) + " bytes)");
+        pages_.insert(pages_.end(), job.pages.begin(), job.pages.end());
+        note("printed \"" + printable(job.document_name) + "\" (" + std::to_string(job.pages.size()) +
+             (job.pages.size() == 1 ? " page)" : " pages)"));
         return;
     }
     note("took job \"" + printable(job.document_name) + "\" (" + printable(job.datatype) + ", " +

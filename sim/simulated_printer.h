@@ -47,7 +47,8 @@ public:
     std::optional<ManagedObject> object(const Oid& oid) const;
     std::optional<std::int32_t> int_object(const Oid& oid) const;
     std::optional<std::string> text_object(const Oid& oid) const;
-    // The pages printed from page data so far, each as its bytes.
+    // The pages printed so far: PCL page data as it came, pages of documents printed through a
+    // device context as their pictures.
     std::vector<Bytes> pages() const;
     // How many times the device id was read.
     unsigned device_id_reads() const;

@@ -1,5 +1,6 @@
-// A counter request written to a USB printer in PCL or in VRY is answered in the CTR field of the
-// next device-id query through the same device, as the machine's devices carry it.
+// What reaches a simulated printer through the machine's own calls: a counter request written to
+// a USB printer in PCL or in VRY is answered in the CTR field of the next device-id query through
+// the same device; a document printed through a device context arrives as its pages.
 #include <cstring>
 
 #include <gmock/gmock.h>
@@ -9,6 +10,8 @@
 #include "printer_bytes.h"
 #include "win/device_io.h"
 #include "win/file.h"
+#include "win/gdi.h"
+#include "win/print_document.h"
 
 namespace sim {
 namespace {
@@ -67,6 +70,32 @@ INSTANTIATE_TEST_SUITE_P(Languages, CounterThroughTheDevice,
                          testing::Values(Language{"pcl", "DYN,PCL", pcl_counter_request},
                                          Language{"vry", "DYN,VRY", vry_counter_request}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace sim
+
+
+namespace sim {
+namespace {
+
+using PrintingThroughADeviceContext = test::MachineWithPrinters;
+
+TEST_F(PrintingThroughADeviceContext, PrintsTheDocumentsPages) {
+    HDC dc = CreateDCA("WINSPOOL", "Kestrel 5400 Series", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOA doc{sizeof(DOCINFOA), "Colour patches", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &doc), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(StartPage(dc), 0);
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    EXPECT_THAT(usb_printer->log(), testing::ElementsAre("printed \"Colour patches\" (2 pages)"));
+    const auto pages = usb_printer->pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(Bytes(pages[0].begin(), pages[0].begin() + 4), test::bytes({0x89, 'P', 'N', 'G'}));
+}
 
 }  // namespace
 }  // namespace sim
