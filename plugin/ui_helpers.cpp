@@ -1,0 +1,87 @@
+// Splitting lists and mirroring pictures.
+#include "plugin/ui_helpers.h"
+
+#include "win/text.h"
+
+int SplitString(CString text, CStringArray* out, CString delimiter, bool removeSpaces) {
+    if (out != nullptr) out->RemoveAll();
+    if (removeSpaces) text.Remove(' ');
+    if (delimiter.IsEmpty() || text.IsEmpty() || out == nullptr) return 0;
+    int parts = 0;
+    while (!text.IsEmpty()) {
+        const int position = text.Find(delimiter);
+        if (position < 0) {
+            out->Add(text);
+            ++parts;
+            break;
+        }
+        out->Add(text.Left(position));
+        ++parts;
+        // Only the delimiter's first character is passed over; every caller passes one.
+        const int next = position + static_cast<int>(win::mb_char_length(text.str(),
+                                                                          static_cast<std::size_t>(position)));
+        text = text.Mid(next);
+    }
+    return parts;
+}
+
+HBITMAP MirrorBitmap(HBITMAP source) {
+    BITMAP size{};
+    if (source == nullptr || GetObject(source, sizeof size, &size) == 0) return nullptr;
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return nullptr;
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP mirrored = CreateCompatibleBitmap(screen, size.bmWidth, size.bmHeight);
+    if (from != nullptr && to != nullptr && mirrored != nullptr) {
+        HGDIOBJ old_from = SelectObject(from, source);
+        HGDIOBJ old_to = SelectObject(to, mirrored);
+        SetLayout(to, LAYOUT_RTL);
+        BitBlt(to, 0, 0, size.bmWidth, size.bmHeight, from, 0, 0, SRCCOPY);
+        SelectObject(from, old_from);
+        SelectObject(to, old_to);
+    }
+    if (from != nullptr) DeleteDC(from);
+    if (to != nullptr) DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    return mirrored;
+}
+
+HICON MirrorIcon(HICON icon) {
+    ICONINFO parts{};
+    BITMAP size{};
+    if (icon == nullptr || !GetIconInfo(icon, &parts)) return nullptr;
+    const bool sized = parts.hbmColor != nullptr &&
+                       GetObject(parts.hbmColor, sizeof size, &size) != 0;
+    if (parts.hbmColor != nullptr) DeleteObject(parts.hbmColor);
+    if (parts.hbmMask != nullptr) DeleteObject(parts.hbmMask);
+    if (!sized) return nullptr;
+
+    HDC screen = GetDC(nullptr);
+    HDC image_dc = CreateCompatibleDC(screen);
+    HDC mask_dc = CreateCompatibleDC(screen);
+    HBITMAP image = CreateCompatibleBitmap(screen, size.bmWidth, size.bmHeight);
+    HBITMAP mask = CreateBitmap(size.bmWidth, size.bmHeight, 1, 1, nullptr);
+    HICON mirrored = nullptr;
+    if (image_dc != nullptr && mask_dc != nullptr && image != nullptr && mask != nullptr) {
+        SetLayout(image_dc, LAYOUT_RTL);
+        SetLayout(mask_dc, LAYOUT_RTL);
+        HGDIOBJ old_image = SelectObject(image_dc, image);
+        HGDIOBJ old_mask = SelectObject(mask_dc, mask);
+        DrawIconEx(image_dc, 0, 0, icon, size.bmWidth, size.bmHeight, 0, nullptr, DI_IMAGE);
+        DrawIconEx(mask_dc, 0, 0, icon, size.bmWidth, size.bmHeight, 0, nullptr, DI_MASK);
+        SelectObject(image_dc, old_image);
+        SelectObject(mask_dc, old_mask);
+        ICONINFO made{};
+        made.fIcon = TRUE;
+        made.hbmColor = image;
+        made.hbmMask = mask;
+        mirrored = CreateIconIndirect(&made);
+    }
+    if (image != nullptr) DeleteObject(image);
+    if (mask != nullptr) DeleteObject(mask);
+    if (image_dc != nullptr) DeleteDC(image_dc);
+    if (mask_dc != nullptr) DeleteDC(mask_dc);
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    return mirrored;
+}

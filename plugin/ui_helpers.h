@@ -1,0 +1,23 @@
+// Helpers that the pages, the dialog base and every tool share: the message box all messages go
+// through, the splitter of the configuration's lists, mirroring of pictures for right-to-left
+// layouts, printing a window's image, and drawing bitmaps into owner-drawn items.
+#pragma once
+
+#include "fw/array.h"
+#include "fw/string.h"
+#include "win/gdi.h"
+#include "win/icon.h"
+#include "win/types.h"
+
+class CWnd;
+struct tagDRAWITEMSTRUCT;
+
+// Cuts `text` at `delimiter` into `out` (emptied first); with `removeSpaces` every blank is
+// removed first. Inner and leading empty parts are kept, nothing follows a trailing delimiter.
+// Answers the number of parts; 0 for an empty text or delimiter, or no list.
+int SplitString(CString text, CStringArray* out, CString delimiter, bool removeSpaces);
+
+// A new, left-right mirrored copy of a bitmap (the caller owns both), or null.
+HBITMAP MirrorBitmap(HBITMAP source);
+// A new, left-right mirrored copy of an icon, or null.
+HICON MirrorIcon(HICON icon);
