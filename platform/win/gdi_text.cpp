@@ -8,6 +8,7 @@
 #include "win/gdi_dc.h"
 #include "win/gdi_font.h"
 #include "win/gdi_raster.h"
+#include "win/text.h"
 
 using namespace win::gdi;
 
@@ -33,10 +34,16 @@ struct Run {
     std::vector<bool> underlined;
 };
 
+// Bytes of the character at `pos` (two for a double-byte character of the code page).
+std::size_t char_bytes(const Run& run, std::size_t pos) { return win::mb_char_length(run.chars, pos); }
+
+// A double-byte character takes two cells.
 std::int64_t run_width(const Run& run, const FontMetrics& m) {
     std::int64_t w = 0;
-    for (unsigned char c : run.chars)
-        if (!zero_width(c)) w += m.advance;
+    for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
+        const std::size_t n = char_bytes(run, i);
+        if (n > 1 || !zero_width(static_cast<unsigned char>(run.chars[i]))) w += m.advance * static_cast<int>(n);
+    }
     return w;
 }
 
@@ -77,15 +84,19 @@ void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run,
     const RECT box = dc.to_device_rect(logical);
     if (opaque) fill_device_rect(dc, box, dc.state.bk_color, clip);
     std::int64_t offset = 0;
-    for (std::size_t i = 0; i < run.chars.size(); ++i) {
+    for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
+        const std::size_t n = char_bytes(run, i);
         const unsigned char c = static_cast<unsigned char>(run.chars[i]);
-        if (zero_width(c) && !advances) continue;
-        const std::int64_t advance = advances ? advances[i] : m.advance;
-        if (!zero_width(c)) {
+        const bool blank = n == 1 && zero_width(c);
+        if (blank && !advances) continue;
+        std::int64_t advance = 0;
+        for (std::size_t k = 0; k < n; ++k) advance += advances ? advances[i + k] : m.advance;
+        if (!blank) {
             const bool u = i < run.underlined.size() && run.underlined[i];
             // In a mirrored context the box's device left is its logical right.
             const std::int64_t cell_x = dc.mirrored() ? box.right - offset - advance : box.left + offset;
-            draw_glyph(dc, cell_x, box.top, c, u, m, clip);
+            // A double-byte character is one box (the font has none of their glyphs).
+            draw_glyph(dc, cell_x, box.top, n > 1 ? 0x80 : c, u, m, clip);
         }
         offset += advance;
     }
