@@ -8,6 +8,8 @@
 #include "win/gdi_dc.h"
 #include "win/gdi_font.h"
 #include "win/gdi_raster.h"
+#include "machine/machine.h"
+#include "machine/system.h"
 
 using namespace win::gdi;
 
@@ -27,16 +29,28 @@ std::size_t text_length(LPCSTR text, int length) {
 // Characters without ink or width of their own (controls other than the tab).
 bool zero_width(unsigned char c) { return c < 32; }
 
-// A run of characters to draw, with the characters to underline (the prefixed ones).
+const machine::CodePage& system_code_page() { return machine::current().part<machine::System>().code_page(); }
+
+// A run of characters to draw, with the characters to underline (the prefixed ones), in the
+// system code page (looked up once per run).
 struct Run {
     std::string chars;
     std::vector<bool> underlined;
+    const machine::CodePage* page = &system_code_page();
 };
 
+// Bytes of the character at `pos` (two for a lead byte followed by its trail byte).
+std::size_t char_bytes(const Run& run, std::size_t pos) {
+    return pos + 1 < run.chars.size() && run.page->is_lead_byte(static_cast<unsigned char>(run.chars[pos])) ? 2 : 1;
+}
+
+// A double-byte character takes two cells.
 std::int64_t run_width(const Run& run, const FontMetrics& m) {
     std::int64_t w = 0;
-    for (unsigned char c : run.chars)
-        if (!zero_width(c)) w += m.advance;
+    for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
+        const std::size_t n = char_bytes(run, i);
+        if (n > 1 || !zero_width(static_cast<unsigned char>(run.chars[i]))) w += m.advance * static_cast<int>(n);
+    }
     return w;
 }
 
@@ -44,16 +58,25 @@ std::int64_t run_width(const Run& run, const FontMetrics& m) {
 // on the surface even in a mirrored context, so that text stays readable.
 void draw_glyph(DeviceContext& dc, std::int64_t x, std::int64_t y, unsigned char c, bool underline,
                 const FontMetrics& m, const RECT* clip) {
-    const RECT area = dc.drawable_rect();
+    RECT area = dc.drawable_rect();
+    if (clip)
+        area = RECT{std::max(area.left, clip->left), std::max(area.top, clip->top), std::min(area.right, clip->right),
+                    std::min(area.bottom, clip->bottom)};
     if (x >= area.right || y >= area.bottom || x + m.advance + 1 <= area.left || y + m.height <= area.top)
         return;  // nothing of the cell can show
     const Glyph* g = glyph_of(c);
     const Glyph& glyph = g ? *g : missing_glyph();
-    const COLORREF color = dc.state.text_color;
+    Surface& surface = *dc.surface();
+    const std::uint32_t ink = surface.value_of(dc.state.text_color);
     const int s = m.scale;
-    auto block = [&](std::int64_t left, std::int64_t top, int width, int height) {
-        fill_device_rect(dc, RECT{clamp_coord(left), clamp_coord(top), clamp_coord(left + width), clamp_coord(top + height)},
-                         color, clip);
+    auto block = [&](std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
+        const std::int64_t x0 = std::max<std::int64_t>(left, area.left);
+        const std::int64_t x1 = std::min<std::int64_t>(left + width, area.right);
+        const std::int64_t y1 = std::min<std::int64_t>(top + height, area.bottom);
+        for (std::int64_t py = std::max<std::int64_t>(top, area.top); py < y1; ++py) {
+            std::uint32_t* row = surface.row(static_cast<int>(py));
+            for (std::int64_t px = x0; px < x1; ++px) row[px] = ink;
+        }
     };
     for (int r = 0; r < 9; ++r)
         for (int col = 0; col < 5; ++col)
@@ -77,15 +100,19 @@ void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run,
     const RECT box = dc.to_device_rect(logical);
     if (opaque) fill_device_rect(dc, box, dc.state.bk_color, clip);
     std::int64_t offset = 0;
-    for (std::size_t i = 0; i < run.chars.size(); ++i) {
+    for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
+        const std::size_t n = char_bytes(run, i);
         const unsigned char c = static_cast<unsigned char>(run.chars[i]);
-        if (zero_width(c) && !advances) continue;
-        const std::int64_t advance = advances ? advances[i] : m.advance;
-        if (!zero_width(c)) {
+        const bool blank = n == 1 && zero_width(c);
+        if (blank && !advances) continue;
+        std::int64_t advance = 0;
+        for (std::size_t k = 0; k < n; ++k) advance += advances ? advances[i + k] : m.advance;
+        if (!blank) {
             const bool u = i < run.underlined.size() && run.underlined[i];
             // In a mirrored context the box's device left is its logical right.
             const std::int64_t cell_x = dc.mirrored() ? box.right - offset - advance : box.left + offset;
-            draw_glyph(dc, cell_x, box.top, c, u, m, clip);
+            // A double-byte character is one box (the font has none of their glyphs).
+            draw_glyph(dc, cell_x, box.top, n > 1 ? 0x80 : c, u, m, clip);
         }
         offset += advance;
     }

@@ -6,6 +6,8 @@
 
 #include "devaccess/device_id.h"
 #include "fake_port.h"
+#include "machine/machine.h"
+#include "machine/system.h"
 
 namespace {
 
@@ -69,6 +71,18 @@ TEST(DeviceId, OtherSeparatorsAndTerminators) {
     EXPECT_EQ(id.GetValue("a", '=', '&'), "1");
     EXPECT_EQ(id.GetValue("c", '=', '&'), "3");
     EXPECT_EQ(id.GetValue(nullptr, '=', '&'), "");
+}
+
+TEST(DeviceId, AFieldStartsOnlyAtACharacterOfTheCodePage) {
+    machine::install(std::make_unique<machine::Machine>());
+    const CDeviceId id("MFG:\x81;MDL:A\x81;B;SN:C;");
+    EXPECT_EQ(id.GetModel(), "A\x81");
+    EXPECT_EQ(id.GetSerialNumber(), "C");
+    // In a double-byte code page 0x81 leads a character, whose second byte is no separator.
+    ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(932));
+    EXPECT_EQ(id.GetModel(), "");
+    EXPECT_EQ(CDeviceId("MDL:A\x81;B;SN:C;").GetModel(), "A\x81;B");
+    machine::install(std::make_unique<machine::Machine>());
 }
 
 TEST(DeviceId, CreateNeedsAText) {

@@ -426,6 +426,10 @@ TEST(ModuleAndPaths, DirectoryPartEndsAtTheLastSeparator) {
     for (const Case& c : cases) {
         EXPECT_EQ(GetDirectoryPart(c.path), c.directory) << (c.path ? c.path : "(null)");
     }
+    // In a double-byte code page a trail byte that looks like '\\' is no separator.
+    testing_printer::TwoPrinters machine;
+    ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(932));
+    EXPECT_EQ(GetDirectoryPart("C:\\Tools\\\x81\x5C.dll"), "C:\\Tools");
 }
 
 TEST(TextConversions, WideAndNarrowTextsConvertBothWays) {

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "gdi_canvas.h"
+#include "machine/machine.h"
+#include "machine/system.h"
 #include "win/gdi.h"
 
 namespace {
@@ -92,6 +94,26 @@ TEST(Text, BaselineAlignmentAndCharactersOutsideTheFont) {
     EXPECT_EQ(ink.right - ink.left, 5);
     EXPECT_EQ(ink.bottom - ink.top, 7);
     EXPECT_EQ(canvas.at(2, 12), white);  // hollow inside
+}
+
+// In a double-byte code page a lead and trail byte are one character: one box, two cells wide.
+TEST(Text, DoubleByteCharactersAreOneBoxOfTwoCells) {
+    machine::install(std::make_unique<machine::Machine>());
+    ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(932));
+    Canvas canvas(30, 13);
+    canvas.fill(white);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    const char text[] = "\x82\xA0" "A";
+    SIZE extent{};
+    GetTextExtentPoint32A(canvas.dc(), text, 3, &extent);
+    EXPECT_EQ(extent.cx, 18);
+    TextOutA(canvas.dc(), 0, 0, text, 3);
+    const RECT ink = ink_bounds(canvas, black);
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_EQ(canvas.at(2, 6), white);  // the box is hollow
+    EXPECT_EQ(canvas.at(6, 6), white);  // and the second cell empty, up to the 'A'
+    EXPECT_EQ(canvas.at(12, 6), black);
+    machine::install(std::make_unique<machine::Machine>());
 }
 
 TEST(DrawText, MeasuresWrapsAndAligns) {
