@@ -8,13 +8,12 @@
 
 #include "devaccess/device.h"
 #include "devaccess/device_machine.h"
-#include "fake_host.h"
+#include "plugin/fake_host.h"
 #include "tools/pen_set.h"
 
 namespace {
 
 using devtest::DeviceMachine;
-using tools_test::FakeHost;
 using DevicePtr = std::unique_ptr<ADevice, decltype(&DestroyDevice)>;
 
 // The whole transition table: the code after each recognised mask, and after any other (3).
@@ -142,8 +141,8 @@ TEST(PrintheadsAndPens, FitRules) {
     };
     for (const FitCase& c : cases) {
         PrinterWithPens p(c.pens);
-        FakeHost host("P", "USB001", PORT_TYPE_USB);
-        host.Set("PRINTHEADHEALTH", "NumOfPrintheads", c.numOfPrintheads);
+        FakeHost host;
+        host.set("PRINTHEADHEALTH", "NumOfPrintheads", std::to_string(c.numOfPrintheads));
         EXPECT_EQ(PrintheadsAndPensFit(&host, p.device.get()), c.fit) << c.what;
     }
 }
@@ -151,9 +150,9 @@ TEST(PrintheadsAndPens, FitRules) {
 TEST(PrintheadsAndPens, APrinterWithoutPenListPassesThePenPart) {
     PrinterWithPens p({Supply(1, 3)});
     p.printer->set_device_id_text("MFG:Torvane;MDL:Inkjet;CMD:PCL;");
-    FakeHost host("P", "USB001", PORT_TYPE_USB);
+    FakeHost host;
     EXPECT_TRUE(PrintheadsAndPensFit(&host, p.device.get()));
-    host.Set("PRINTHEADHEALTH", "NumOfPrintheads", 1);
+    host.set("PRINTHEADHEALTH", "NumOfPrintheads", "1");
     EXPECT_FALSE(PrintheadsAndPensFit(&host, p.device.get()));  // its printhead is not reported
 }
 

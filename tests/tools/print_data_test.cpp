@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "devaccess/device_machine.h"
-#include "fake_host.h"
+#include "plugin/fake_host.h"
 #include "tools/print_data.h"
 #include "win/module.h"
 
 namespace {
 
 using devtest::DeviceMachine;
-using tools_test::FakeHost;
 
 std::string ProgramFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
 
@@ -22,7 +21,8 @@ class PrintData : public ::testing::Test {
 protected:
     void SetUp() override {
         printer = machine.AddPrinter("P", "USB001");
-        host.Set("CLEAN", "EMFPrintQuality", 75);  // small pages keep the tests quick
+        host.printer = "P";
+        host.set("CLEAN", "EMFPrintQuality", "75");  // small pages keep the tests quick
         own = LoadLibraryExA(ModulePath("own").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(own, nullptr);
     }
@@ -43,7 +43,7 @@ protected:
 
     DeviceMachine machine;
     std::shared_ptr<devtest::RecordingPrinter> printer;
-    FakeHost host{"P", "USB001", 2};
+    FakeHost host;
     HMODULE own = nullptr;
 };
 

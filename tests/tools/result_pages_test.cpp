@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devaccess/device_machine.h"
-#include "fake_host.h"
+#include "plugin/fake_host.h"
 #include "res/tools_resource.h"
 #include "tools/print_data.h"
 #include "win/module.h"
@@ -24,13 +24,14 @@ protected:
         plugin = LoadLibraryExA((folder + "/kavplugin.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(plugin, nullptr);
         printer = machine.AddSimulatedPrinter("P", "USB001", sim::default_printer_state());
-        host.Set("CleanService", "EMFPrintQuality", 75);
+        host.printer = "P";
+        host.set("CleanService", "EMFPrintQuality", "75");
     }
     void TearDown() override { FreeLibrary(plugin); }
 
     DeviceMachine machine;
     std::shared_ptr<sim::SimulatedPrinter> printer;
-    tools_test::FakeHost host{"P", "USB001", 2};
+    FakeHost host;
     HMODULE plugin = nullptr;
 };
 
