@@ -113,3 +113,10 @@ SIZE CDC::GetTextExtent(const CString& text) const {
     ::GetTextExtentPoint32(m_hDC, text, text.GetLength(), &size);
     return size;
 }
+
+int CDC::StartDoc(LPCSTR name) {
+    DOCINFOA info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = name;
+    return ::StartDocA(m_hDC, &info);
+}

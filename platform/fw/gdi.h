@@ -9,6 +9,7 @@
 #include "win/gdi.h"
 #include "win/icon.h"
 #include "win/load_image.h"
+#include "win/print_document.h"
 
 class CGdiObject {
 public:
@@ -138,6 +139,13 @@ public:
     SIZE GetTextExtent(const CString& text) const;
     BOOL GetTextMetrics(TEXTMETRICA* metrics) const { return ::GetTextMetrics(m_hDC, metrics); }
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
+
+    // Printing on a printer's context: a document (by name) of pages.
+    int StartDoc(LPCSTR name);
+    int StartDoc(const DOCINFOA* info) { return ::StartDocA(m_hDC, info); }
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
 
     HDC m_hDC = nullptr;
 

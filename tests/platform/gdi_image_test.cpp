@@ -1,9 +1,9 @@
 // Pictures as bytes: BMP files and DIBs read and written, PNG written (read back by libpng).
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 
+#include "png_reader.h"
 #include "win/gdi_image.h"
 
 namespace {
@@ -66,35 +66,13 @@ TEST(Dibs, MalformedInputIsRefused) {
         EXPECT_EQ(win::gdi::decode_bmp_file(file.data(), cut), nullptr) << cut;
 }
 
-struct PngReader {
-    const ByteVector* bytes;
-    std::size_t pos = 0;
-};
-
 TEST(PngFiles, ReadBackByAnIndependentDecoder) {
     auto original = sample(24);
-    const ByteVector png = win::gdi::encode_png_file(*original);
-    ASSERT_GT(png.size(), 8u);
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    PngReader reader{&png};
-    png_set_read_fn(p, &reader, [](png_structp ps, png_bytep out, png_size_t n) {
-        auto* r = static_cast<PngReader*>(png_get_io_ptr(ps));
-        std::memcpy(out, r->bytes->data() + r->pos, n);
-        r->pos += n;
-    });
-    png_read_info(p, info);
-    ASSERT_EQ(png_get_image_width(p, info), 5u);
-    ASSERT_EQ(png_get_image_height(p, info), 3u);
-    ASSERT_EQ(png_get_color_type(p, info), PNG_COLOR_TYPE_RGB);
-    std::vector<png_byte> row(png_get_rowbytes(p, info));
-    for (int y = 0; y < 3; ++y) {
-        png_read_row(p, row.data(), nullptr);
-        for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(RGB(row[3 * x], row[3 * x + 1], row[3 * x + 2]), original->color_at(x, y));
-    }
-    png_read_end(p, nullptr);
-    png_destroy_read_struct(&p, &info, nullptr);
+    const png_test::Picture back = png_test::read_png(win::gdi::encode_png_file(*original));
+    ASSERT_EQ(back.width, 5);
+    ASSERT_EQ(back.height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(back.at(x, y), original->color_at(x, y));
 }
 
 }  // namespace

@@ -60,8 +60,16 @@ public:
         std::string value;
         if (find(section, key, value)) copy(value, buffer, size);
     }
-    int ReadResourceRef(const char*, const char*, const char*, char*, int, int*) override {
-        return 0;
+    // A reference is written as the host's configuration writes it: "<module path>,<id>".
+    int ReadResourceRef(const char* section, const char* key, const char*, char* path, int size,
+                        int* id) override {
+        std::string value;
+        if (!find(section, key, value)) return 0;
+        const std::size_t comma = value.rfind(',');
+        if (comma == std::string::npos || id == nullptr) return 0;
+        copy(value.substr(0, comma), path, size);
+        *id = win::parse_decimal(value.substr(comma + 1));
+        return 1;
     }
 
 private:

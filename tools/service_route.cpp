@@ -1,0 +1,16 @@
+#include "tools/service_route.h"
+
+#include "devaccess/device_port.h"
+#include "plugin/workbay_host.h"
+#include "tools/service_jobs.h"
+
+bool ReachedThroughLibrary(AWorkbayHost* host, const char* section) {
+    return host != nullptr && host->QueryReach(section, host->GetConfigFile()) == kReachThroughLibrary;
+}
+
+bool SendRequestJob(AWorkbayHost* host, KvoOid oid, int value, int valueType) {
+    if (host == nullptr) return false;
+    const char* printer = host->GetPrinterName();
+    return SendKvoIntRequestJob(oid, value, valueType,
+                                CreateDevicePort(printer, host->GetPortType()), printer);
+}
