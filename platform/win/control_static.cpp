@@ -1,0 +1,55 @@
+// The static class: texts, icons, bitmaps and owner-drawn pictures; notifying statics report
+// clicks.
+#include "win/control_paint.h"
+#include "win/controls.h"
+#include "win/window_system.h"
+
+namespace win::ui {
+
+namespace {
+
+struct StaticData final : ClassData {
+    HANDLE image = nullptr;
+    WPARAM image_type = IMAGE_ICON;
+};
+
+HANDLE exchange_image(HWND control, StaticData& data, WPARAM type, HANDLE image) {
+    const HANDLE previous = data.image_type == type ? data.image : nullptr;
+    data.image = image;
+    data.image_type = type;
+    InvalidateRect(control, nullptr, TRUE);
+    return previous;
+}
+
+}  // namespace
+
+LRESULT CALLBACK static_procedure(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (keep_font(control, message, wparam, result)) return result;
+    auto data = class_data_of<StaticData>(control);
+    if (!data) return DefWindowProcA(control, message, wparam, lparam);
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case STM_SETICON:
+        return reinterpret_cast<LRESULT>(
+            exchange_image(control, *data, IMAGE_ICON, reinterpret_cast<HANDLE>(wparam)));
+    case STM_GETICON:
+        return data->image_type == IMAGE_ICON ? reinterpret_cast<LRESULT>(data->image) : 0;
+    case STM_SETIMAGE:
+        return reinterpret_cast<LRESULT>(
+            exchange_image(control, *data, wparam, reinterpret_cast<HANDLE>(lparam)));
+    case STM_GETIMAGE:
+        return data->image_type == wparam ? reinterpret_cast<LRESULT>(data->image) : 0;
+    case WM_LBUTTONDOWN:
+        if (GetWindowLongA(control, GWL_STYLE) & SS_NOTIFY) notify_parent(control, STN_CLICKED);
+        return 0;
+    case WM_PAINT:
+        paint_control(control, [&](HDC dc, const RECT& client) {
+            paint_static(control, dc, client, data->image, data->image_type);
+        });
+        return 0;
+    default: return DefWindowProcA(control, message, wparam, lparam);
+    }
+}
+
+}  // namespace win::ui
