@@ -64,9 +64,7 @@ HWND SetActiveWindow(HWND window) {
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return nullptr;
             }
-            auto& tops = system.top_levels();
-            std::erase(tops, window);
-            tops.insert(tops.begin(), window);
+            win::ui::put_first(system.top_levels(), window);
             // Every owner up the line remembers its popup that was active last.
             for (Window* owner = system.get(w->owner); owner; owner = system.get(owner->owner))
                 owner->last_active_popup = window;

@@ -1,7 +1,10 @@
 // The window system's tables: windows, classes and threads.
 #include "win/window_system.h"
 
+#include <algorithm>
+
 #include "machine/machine.h"
+#include "machine/system.h"
 #include "win/controls.h"
 #include "win/text.h"
 
@@ -92,9 +95,18 @@ std::vector<HWND>& WindowSystem::siblings_of(Window& window) {
     return top_levels_;
 }
 
-RECT WindowSystem::screen() const { return RECT{0, 0, 1024, 768}; }
+RECT WindowSystem::screen() const {
+    const auto& system = machine::current().part<machine::System>();
+    return RECT{0, 0, system.screen_width(), system.screen_height()};
+}
 
 WindowSystem& windows() { return machine::current().part<WindowSystem>(); }
+
+void put_first(std::vector<HWND>& order, HWND window) {
+    std::erase(order, window);
+    order.push_back(window);
+    std::rotate(order.begin(), order.end() - 1, order.end());
+}
 
 RECT frame_insets(DWORD style, DWORD ex_style) {
     int frame = 0;

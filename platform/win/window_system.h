@@ -138,6 +138,9 @@ R with_window(HWND handle, R otherwise, F&& f) {
     return f(*window);
 }
 
+// Puts a window at the top of a window order.
+void put_first(std::vector<HWND>& order, HWND window);
+
 // The frame around a client area for a style: left, top, right and bottom widths.
 RECT frame_insets(DWORD style, DWORD ex_style);
 // The client area's top left corner in screen coordinates (under the lock).

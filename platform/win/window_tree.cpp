@@ -176,7 +176,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR text, DWORD style
         if (window->parent)
             siblings.push_back(handle);  // children are made in window order
         else
-            siblings.insert(siblings.begin(), handle);
+            win::ui::put_first(siblings, handle);
         hook = std::move(system.current_thread().creation_hook);
         system.current_thread().creation_hook = nullptr;
     }
