@@ -29,8 +29,8 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Tab the next tab stop; every other message is translated and dispatched. FALSE for a message
 // of another window.
 BOOL IsDialogMessageA(HWND dialog, LPMSG message);
-// The next (or previous) visible, enabled control with WS_TABSTOP after `control`, around the
-// end; the first one for a null control.
+// The next (or previous) control with WS_TABSTOP and WS_VISIBLE, not WS_DISABLED, after
+// `control`, around the end; the first one for a null control.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);

@@ -17,9 +17,10 @@ void tab_order(HWND parent, std::vector<HWND>& out) {
     }
 }
 
+// The control's own styles decide, so that a dialog not shown yet has its tab stops.
 bool is_tab_stop(HWND control) {
-    return (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(control) &&
-           IsWindowEnabled(control);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 void send_command(HWND dialog, int id) {

@@ -15,7 +15,8 @@ bool answered_directly(UINT message) {
 
 void focus_first_or_saved(HWND dialog, DialogData& data) {
     HWND focus = data.saved_focus;
-    if (!focus || !IsChild(dialog, focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus))
+    const DWORD style = focus ? static_cast<DWORD>(GetWindowLongA(focus, GWL_STYLE)) : 0;
+    if (!focus || !IsChild(dialog, focus) || !(style & WS_VISIBLE) || (style & WS_DISABLED))
         focus = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (focus) SetFocus(focus);
 }
