@@ -65,11 +65,6 @@ void ManagementLibrary::leave_out(const std::string& entry) {
     left_out_.insert(entry);
 }
 
-void ManagementLibrary::clear_switches() {
-    std::lock_guard guard(lock_);
-    left_out_.clear();
-}
-
 std::size_t ManagementLibrary::open_sessions() const {
     std::lock_guard guard(lock_);
     return sessions_.size();

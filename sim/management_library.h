@@ -26,7 +26,6 @@ public:
 
     // Leaves an entry ("KvoGetObject", ...) out of the table that the start entry fills.
     void leave_out(const std::string& entry);
-    void clear_switches();
     // How many sessions are open.
     std::size_t open_sessions() const;
 

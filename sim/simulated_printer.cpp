@@ -169,7 +169,6 @@ void SimulatedPrinter::publish() {
 
 std::string SimulatedPrinter::device_id() {
     std::lock_guard guard(lock_);
-    ++device_id_reads_;
     const auto counter = counters_.read();
     if (verbatim_device_id_) return *verbatim_device_id_;
     DeviceIdParts parts;
@@ -456,11 +455,6 @@ std::optional<std::string> SimulatedPrinter::text_object(const Oid& oid) const {
 std::vector<Bytes> SimulatedPrinter::pages() const {
     std::lock_guard guard(lock_);
     return pages_;
-}
-
-unsigned SimulatedPrinter::device_id_reads() const {
-    std::lock_guard guard(lock_);
-    return device_id_reads_;
 }
 
 void SimulatedPrinter::clear_log() {

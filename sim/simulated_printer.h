@@ -50,8 +50,6 @@ public:
     // The pages printed so far: PCL page data as it came, pages of documents printed through a
     // device context as their pictures.
     std::vector<Bytes> pages() const;
-    // How many times the device id was read.
-    unsigned device_id_reads() const;
     void clear_log();
 
 private:
@@ -82,7 +80,6 @@ private:
     Language language_ = Language::none;
     std::vector<Bytes> pages_;
     std::vector<std::string> log_;
-    unsigned device_id_reads_ = 0;
 };
 
 }  // namespace sim
