@@ -1,7 +1,41 @@
-// Splitting lists and mirroring pictures.
+// The message box of every tool, splitting lists and mirroring pictures.
 #include "plugin/ui_helpers.h"
 
+#include "fw/app.h"
+#include "fw/wnd.h"
+#include "res/resource.h"
+#include "win/resource.h"
 #include "win/text.h"
+
+namespace {
+
+// A string of the resource module, else of the library itself; empty when neither has it.
+CString load_from_resource_chain(UINT id) {
+    char text[1024] = "";
+    if (LoadStringA(AfxGetResourceHandle(), id, text, sizeof text) == 0 &&
+        AfxGetResourceHandle() != AfxGetInstanceHandle())
+        LoadStringA(AfxGetInstanceHandle(), id, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+int ShowMessage(CWnd* owner, const char* text, const char* caption, UINT type) {
+    if (load_from_resource_chain(IDS_READING_ORDER).CompareNoCase("RTOL") == 0)
+        type |= MB_RTLREADING | MB_RIGHT;
+    if (caption == nullptr) caption = AfxGetAppName();
+    HWND owner_window = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+    if (owner_window == nullptr) {
+        CWinThread* thread = AfxGetThread();
+        CWnd* main = thread != nullptr ? thread->GetMainWnd() : nullptr;
+        if (main != nullptr) owner_window = main->GetSafeHwnd();
+    }
+    return MessageBoxA(owner_window, text, caption, type);
+}
+
+int ShowMessage(CWnd* owner, UINT textId, const char* caption, UINT type) {
+    return ShowMessage(owner, load_from_resource_chain(textId), caption, type);
+}
 
 int SplitString(CString text, CStringArray* out, CString delimiter, bool removeSpaces) {
     if (out != nullptr) out->RemoveAll();

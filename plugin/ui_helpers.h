@@ -12,6 +12,13 @@
 class CWnd;
 struct tagDRAWITEMSTRUCT;
 
+// Shows a message box and answers the button pressed. Boxes read right to left when string 2222
+// of the resource chain is "RTOL" in any case; a null caption is the application's name; with no
+// owner the box belongs to the thread's main window, if it has one.
+int ShowMessage(CWnd* owner, const char* text, const char* caption, UINT type);
+// The same with a text of the resource chain (empty when missing).
+int ShowMessage(CWnd* owner, UINT textId, const char* caption, UINT type);
+
 // Cuts `text` at `delimiter` into `out` (emptied first); with `removeSpaces` every blank is
 // removed first. Inner and leading empty parts are kept, nothing follows a trailing delimiter.
 // Answers the number of parts; 0 for an empty text or delimiter, or no list.
