@@ -2,6 +2,7 @@
 // values), and the image lists of list views.
 #pragma once
 
+#include "win/load_image.h"
 #include "win/types.h"
 #include "win/window_messages.h"
 #include "win/window_styles.h"
@@ -33,9 +34,6 @@ inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD BN_DOUBLECLICKED = 5;
 inline constexpr WORD BN_SETFOCUS = 6;
 inline constexpr WORD BN_KILLFOCUS = 7;
-inline constexpr WPARAM IMAGE_BITMAP = 0;
-inline constexpr WPARAM IMAGE_ICON = 1;
-inline constexpr WPARAM IMAGE_CURSOR = 2;
 
 // Statics.
 inline constexpr UINT STM_SETICON = 0x0170;
