@@ -23,7 +23,9 @@ int scale(int value, int numerator, int denominator) {
                                          : (product - half) / denominator);
 }
 
-std::string narrow(const std::u16string& wide) {
+}  // namespace
+
+std::string narrow_text(const std::u16string& wide) {
     if (wide.empty()) return {};
     const auto* units = reinterpret_cast<LPCWSTR>(wide.data());
     const int length = static_cast<int>(wide.size());
@@ -33,9 +35,11 @@ std::string narrow(const std::u16string& wide) {
     return text;
 }
 
+namespace {
+
 // The class of a template item: a predefined control by its ordinal, or a name.
 std::string item_class(const NameOrOrdinal& field) {
-    if (!field.is_ordinal) return narrow(field.text);
+    if (!field.is_ordinal) return narrow_text(field.text);
     switch (field.ordinal) {
     case kButtonClassOrdinal: return WC_BUTTONA;
     case kEditClassOrdinal: return WC_EDITA;
@@ -53,7 +57,7 @@ LOGFONTA template_font(const DialogTemplate& dialog_template) {
     font.lfWeight = static_cast<LONG>(dialog_template.weight);
     font.lfItalic = dialog_template.italic;
     font.lfCharSet = dialog_template.charset;
-    const std::string face = narrow(dialog_template.typeface);
+    const std::string face = narrow_text(dialog_template.typeface);
     std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
     return font;
 }
@@ -78,7 +82,7 @@ bool create_controls(HWND dialog, HINSTANCE instance, const DialogTemplate& dial
                      SIZE units, HFONT font, DialogData& data) {
     for (const auto& item : dialog_template.items) {
         const std::string class_name = item_class(item.window_class);
-        const std::string title = item.title.is_ordinal ? std::string() : narrow(item.title.text);
+        const std::string title = item.title.is_ordinal ? std::string() : narrow_text(item.title.text);
         // A title that is a number names a picture resource (an icon of a static, for example).
         const LPCSTR text = item.title.is_ordinal ? MAKEINTRESOURCEA(item.title.ordinal) : title.c_str();
         const HWND control = CreateWindowExA(
@@ -137,7 +141,7 @@ SIZE dialog_base_units(const DialogTemplate& dialog_template) {
 }
 
 HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWND parent,
-                   DLGPROC procedure, LPARAM init_param) {
+                   DLGPROC procedure, LPARAM init_param, DialogShape shape) {
     const auto decoded = decode_dialog_template(template_bytes);
     if (!decoded) {
         SetLastError(ERROR_INVALID_DATA);
@@ -146,6 +150,12 @@ HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWN
     const DialogTemplate& dialog_template = *decoded;
     DWORD style = dialog_template.style;
     DWORD ex_style = dialog_template.ex_style;
+    if (shape == DialogShape::page) {
+        style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME |
+                           WS_VISIBLE | DS_CENTER)) |
+                WS_CHILD | DS_CONTROL;
+        ex_style &= ~WS_EX_DLGMODALFRAME;
+    }
     if (style & DS_MODALFRAME) ex_style |= WS_EX_DLGMODALFRAME;
     if (style & DS_CONTROL) {
         style &= ~(WS_CAPTION | WS_SYSMENU);
@@ -156,13 +166,14 @@ HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWN
     AdjustWindowRectEx(&frame, style, FALSE, ex_style);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     POINT place{scale(dialog_template.x, units.cx, 4), scale(dialog_template.y, units.cy, 8)};
+    if (shape == DialogShape::page) place = POINT{0, 0};
     if (!(style & WS_CHILD)) {
         if (parent) parent = GetAncestor(parent, GA_ROOT);
         place = popup_place(dialog_template, parent, place, size);
     }
     std::string class_name = item_class(dialog_template.window_class);
     if (class_name.empty()) class_name = WC_DIALOGA;
-    const std::string title = narrow(dialog_template.title);
+    const std::string title = narrow_text(dialog_template.title);
     const HWND dialog = CreateWindowExA(ex_style, class_name.c_str(), title.c_str(), style & ~WS_VISIBLE,
                                         place.x, place.y, size.cx, size.cy, parent, nullptr,
                                         instance, nullptr);
@@ -195,7 +206,7 @@ HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWN
     if (focus_wanted) {
         if (const HWND focus = GetNextDlgTabItem(dialog, nullptr, FALSE)) SetFocus(focus);
     }
-    if ((dialog_template.style & WS_VISIBLE) && !data->ended)
+    if ((style & WS_VISIBLE) && !data->ended)
         ShowWindow(dialog, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOWNORMAL);
     return dialog;
 }

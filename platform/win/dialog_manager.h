@@ -29,14 +29,22 @@ std::shared_ptr<DialogData> dialog_data(HWND dialog);
 // The base units of a template's font (its average character width and its height).
 SIZE dialog_base_units(const DialogTemplate& dialog_template);
 
+// How a dialog's window is made: as its template says, or as a page of a property sheet (a
+// child without a frame of its own at the parent's corner).
+enum class DialogShape { as_template, page };
+
 // A dialog from template bytes; null when the bytes are not a template or a control cannot be
 // made (unless the template says DS_NOFAILCREATE).
 HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWND parent,
-                   DLGPROC procedure, LPARAM init_param);
+                   DLGPROC procedure, LPARAM init_param,
+                   DialogShape shape = DialogShape::as_template);
 // A modal run of a dialog from template bytes: the owner (its top-level window) is disabled
 // while it runs; answers the EndDialog result, or -1.
 INT_PTR run_modal_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWND owner,
                          DLGPROC procedure, LPARAM init_param);
+// A template's text in the system code page.
+std::string narrow_text(const std::u16string& text);
+
 // The template bytes of a dialog resource; empty when the module has none of that name.
 std::span<const BYTE> find_dialog_template(HINSTANCE instance, LPCSTR name);
 

@@ -116,6 +116,9 @@ public:
 
     RECT screen() const;
 
+    // The screen's cursor; null until one is set (the arrow).
+    HCURSOR cursor = nullptr;
+
 private:
     std::recursive_mutex lock_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;

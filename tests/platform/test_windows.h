@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,14 +23,23 @@
 
 namespace pt_test {
 
+// The test fixtures' folder, for pictures a script names.
+inline std::string fixture_path(const std::string& name) {
+    return std::string(std::getenv("PT_SOURCE_DIR")) + "/tests/platform/fixtures/" + name;
+}
+
 // Compiles a resource script (the resource compiler's language) into a table in the machine's
-// folder and opens it as a module of data.
+// folder and opens it as a module of data. Files the script names are read from their paths.
 inline HMODULE compile_resources(TestMachine& machine, const std::string& script,
                                  const std::string& name = "dialogs.rsc") {
     rc::SourceOptions options;
     options.read_file = [&](const std::string& path) -> std::optional<std::string> {
         if (path == "test.rc") return script;
-        return std::nullopt;
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return std::nullopt;
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
     };
     const auto compiled = rc::compile_script("test.rc", options);
     if (compiled.error) {
