@@ -2,12 +2,17 @@
 #include "host/session.h"
 
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 
 #include "machine/machine.h"
 #include "machine/printers.h"
+#include "machine/user.h"
+#include "printer_description.h"
+#include "win/controls.h"
 #include "win/error.h"
 #include "win/module.h"
+#include "win/window.h"
 
 namespace workbay {
 namespace {
@@ -17,9 +22,39 @@ Proc entry_point(HMODULE module, const char* name) {
     return reinterpret_cast<Proc>(GetProcAddress(module, name));
 }
 
+// A person at the terminal, asked when the scripted answers run out.
+class TerminalPerson final : public machine::Person {
+public:
+    std::optional<std::string> ask(const machine::UserQuestion& question) override {
+        std::cout << machine::describe(question) << "\nyour step> " << std::flush;
+        std::string line;
+        if (!std::getline(std::cin, line)) return std::nullopt;
+        return line;
+    }
+    void refuse(const std::string& why) override { std::cout << "  (" << why << ")\n"; }
+    void show(const machine::UserQuestion& question) override {
+        std::cout << machine::describe(question) << "\n";
+    }
+};
+
+// Shows what a box or a dialog asked when it answered itself or was answered by the script.
+class QuietPerson final : public machine::Person {
+public:
+    explicit QuietPerson(std::ostream& out) : out_(out) {}
+    std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
+    void show(const machine::UserQuestion& question) override {
+        out_ << machine::describe(question) << "\n";
+    }
+
+private:
+    std::ostream& out_;
+};
+
 }  // namespace
 
 Session::Session(const Options& options, std::ostream& out) : options_(options), out_(out) {
+    // The simulated printers of the machine's description are made by the simulators' kinds.
+    sim::register_printer_kinds();
     try {
         machine::install(machine::Machine::from_folder(options.machine_folder));
     } catch (const machine::DescriptionError& e) {
@@ -33,9 +68,24 @@ Session::Session(const Options& options, std::ostream& out) : options_(options),
         throw std::runtime_error(options.config_file + ": the configuration file does not exist");
     host_ = std::make_unique<IniWorkbayHost>(
         std::filesystem::absolute(options.config_file).lexically_normal().string());
+    auto& user = machine::current().part<machine::User>();
+    for (const std::string& answer : options.answers) {
+        std::string error;
+        if (!user.add_script(answer, &error))
+            throw std::runtime_error("--answer: " + error);
+    }
+    if (options.interactive)
+        user.set_person(std::make_shared<TerminalPerson>());
+    else
+        user.set_person(std::make_shared<QuietPerson>(out_));
+}
+
+std::vector<std::string> Session::failures() const {
+    return machine::current().part<machine::User>().failures();
 }
 
 Session::~Session() {
+    sheet_.reset();
     if (plugin_ != nullptr && terminate_ != nullptr) terminate_(plugin_);
     if (plugin_module_ != nullptr) FreeLibrary(plugin_module_);
 }
@@ -67,6 +117,56 @@ bool Session::load_plugin(const std::string& program_folder) {
         return false;
     }
     plugin_->Init();
+    // The host reads the page's texts where the plug-in takes them from.
+    const std::string module = std::filesystem::path(path).replace_extension(".rsc").string();
+    resources_ = LoadLibraryExA(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (resources_ == nullptr)
+        resources_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return open_page();
+}
+
+bool Session::open_page() {
+    sheet_ = std::make_unique<win::PropertySheet>(nullptr, host_->GetPrinterName());
+    HPROPSHEETPAGE page = plugin_->CreatePage();
+    if (page == nullptr) {
+        out_ << "workbay: the plug-in gave no page\n";
+        return false;
+    }
+    sheet_->add_page(page);
+    page_ = sheet_->open_page(0);
+    if (page_ == nullptr) {
+        out_ << "workbay: the page's window could not be made\n";
+        return false;
+    }
+    return true;
+}
+
+void Session::pump_messages() {
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+bool Session::show_page() {
+    PageView view = read_page(page_, resources_);
+    view.title = sheet_->title(0);
+    out_ << page_text(view);
+    return true;
+}
+
+bool Session::press(const std::string& key_or_row) {
+    const PageView view = read_page(page_, resources_);
+    const PageRow* row = find_row(view, key_or_row);
+    if (row == nullptr) {
+        out_ << "workbay: the page has no feature " << key_or_row << "\n";
+        return false;
+    }
+    out_ << "press " << (row->key.empty() ? std::to_string(row->index) : row->key) << "  "
+         << row->label << "\n";
+    SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
+    pump_messages();
     return true;
 }
 
@@ -76,6 +176,10 @@ bool Session::run(const Step& step) {
             return run_command(step.argument);
         case Step::Kind::log:
             return print_log();
+        case Step::Kind::show:
+            return show_page();
+        case Step::Kind::press:
+            return press(step.argument);
         default:
             out_ << "workbay: this step is not available yet\n";
             return false;
@@ -85,6 +189,7 @@ bool Session::run(const Step& step) {
 bool Session::run_command(const std::string& command) {
     out_ << "command " << command << "\n";
     plugin_->ExecuteCommand(command.c_str());
+    pump_messages();
     return true;
 }
 

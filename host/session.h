@@ -8,7 +8,9 @@
 
 #include "host/ini_host.h"
 #include "host/options.h"
+#include "host/page_view.h"
 #include "plugin/workbay_plugin.h"
+#include "win/property_sheet.h"
 
 namespace workbay {
 
@@ -26,14 +28,26 @@ public:
     // Carries out one step; false when it failed (and says why on `out`).
     bool run(const Step& step);
 
+    // Dialogs that waited for an answer nobody gave, as reported.
+    std::vector<std::string> failures() const;
+
 private:
+    bool open_page();
+    bool show_page();
+    bool press(const std::string& key_or_row);
+    bool screenshot(const std::string& file);
     bool print_log();
     bool run_command(const std::string& command);
+    // Lets the page handle what was posted to it (the web features' completion).
+    void pump_messages();
 
     const Options& options_;
     std::ostream& out_;
     std::unique_ptr<IniWorkbayHost> host_;
     HMODULE plugin_module_ = nullptr;
+    HMODULE resources_ = nullptr;
+    std::unique_ptr<win::PropertySheet> sheet_;
+    HWND page_ = nullptr;
     AWorkbayPlugin* plugin_ = nullptr;
     TerminatePluginProc terminate_ = nullptr;
 };

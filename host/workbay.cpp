@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         if (!session.load_plugin(program_folder)) return 1;
         for (const auto& step : options->steps)
             if (!session.run(step)) return 1;
+        if (!session.failures().empty()) return 1;
     } catch (const std::runtime_error& e) {
         std::cerr << "workbay: " << e.what() << "\n";
         return 1;
