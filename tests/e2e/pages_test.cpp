@@ -1,0 +1,90 @@
+// The pages and host commands through the real host and library.
+#include <gtest/gtest.h>
+
+#include "workbay_run.h"
+
+namespace {
+
+const char* const kHostSection =
+    "[Workbay]\nPrinter = Kestrel 5400 Series\nPort = USB001\nPortType = 2\n"
+    "ProductKey = SOFTWARE\\Torvane\\NotInstalled\nDeviceSection = Device\nReach = 1\n";
+
+TEST(Pages, ThreeGroupsShowTheirRowsInTheirBoxes) {
+    TestConfig config(std::string(kHostSection) +
+                      "[InformationPage]\nPageName = Printer\nGroupboxes = 1\nNumOfGroupboxes = 3\n"
+                      "[InformationPage.Groupboxes.0]\nGroupBoxName = First\n"
+                      "SupportedFeatures = CLEAN|ALIGN|CONFIG\n"
+                      "[InformationPage.Groupboxes.1]\nGroupBoxName = Second\n"
+                      "SupportedFeatures = PQDIAG | colorcal\n"
+                      "[InformationPage.Groupboxes.2]\nGroupBoxName = Third\n"
+                      "SupportedFeatures = DPOF|POWERSTATUS|HARDWAREINFO|LINEFEEDCAL\n");
+    const WorkbayRun run = run_workbay("--config " + config.path() + " --show");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "page \"Printer\"\n"
+              "  [First]\n"
+              "    row 0  CLEAN  &Clean the Print Cartridges\n"
+              "    row 1  ALIGN  &Align the Print Cartridges\n"
+              "    row 2  CONFIG  Print a Con&figuration Page\n"
+              "  [Second]\n"
+              "    row 3  PQDIAG  Print a P&Q (Print Quality) Diagnostic Page\n"
+              "    row 4  COLORCAL  Cali&brate Color\n"
+              "  [Third]\n"
+              "    row 5  DPOF  Print &Settings\n"
+              "    row 6  POWERSTATUS  &Power Status\n"
+              "    row 7  HARDWAREINFO  Hardware &information\n"
+              "    row 8  LINEFEEDCAL  Calibrate &Linefeed\n");
+}
+
+TEST(Pages, ServicesCommandShowsItsConfiguredText) {
+    TestConfig config(std::string(kHostSection) + "[Services]\nGreeting = Hello from the host\n");
+    const WorkbayRun run =
+        run_workbay("--config " + config.path() + " --services --command Greeting --command Nothing");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("Hello from the host"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("message box", run.output.find("command Nothing")), std::string::npos)
+        << run.output;
+}
+
+TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
+    TestConfig config(kHostSection);
+    for (const char* command : {"usagetally", "USAGETALLY", "UsageTally"}) {
+        const WorkbayRun run = run_workbay("--config " + config.path() + " --command " + command);
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("message box \"") + command +
+                                  "\": UsageTally is not available"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+TEST(Pages, BadCommandLineAndMissingConfigurationFailWithOneLine) {
+    EXPECT_EQ(run_workbay("--bogus").exit_code, 2);
+    const WorkbayRun missing = run_workbay("--config /nonexistent/workbay.ini --show");
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.output, "workbay: /nonexistent/workbay.ini: the configuration file does not exist\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pages, ResourceModuleBesideTheLibraryGivesItsStrings) {
+    TestConfig config(std::string(kHostSection) +
+                      "[InformationPage]\nSupportedFeatures = WIRELESSTESTPAGE|CLEAN\n");
+    // A copy of the library alone, without its resource module, falls back on its own strings.
+    const auto alone = config.folder() / "alone";
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(program_folder() / "kavplugin.dll", alone / "kavplugin.dll");
+    const WorkbayRun without = run_workbay("--config " + config.path() + " --plugin " +
+                                           (alone / "kavplugin.dll").string() + " --show");
+    const WorkbayRun with = run_workbay("--config " + config.path() + " --show");
+    EXPECT_NE(with.output.find("row 0  WIRELESSTESTPAGE  Print a &Wireless Test Page"),
+              std::string::npos)
+        << with.output;
+    EXPECT_NE(without.output.find("row 0  ?  \n"), std::string::npos) << without.output;
+    EXPECT_NE(without.output.find("row 1  CLEAN  &Clean the Print Cartridges"), std::string::npos)
+        << without.output;
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Runs the workbay program beside the test on a configuration of the test's own and the bundled
+// example machine, and gives back what it printed.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+struct WorkbayRun {
+    int exit_code = -1;
+    std::string output;
+};
+
+inline std::filesystem::path program_folder() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path();
+}
+
+inline std::filesystem::path source_folder() {
+    const char* source = std::getenv("PT_SOURCE_DIR");
+    return source != nullptr ? std::filesystem::path(source)
+                             : program_folder().parent_path().parent_path().parent_path();
+}
+
+// Arguments are passed as they are written (the tests' own, never outside input).
+inline WorkbayRun run_workbay(const std::string& arguments) {
+    const std::string command = (program_folder() / "workbay").string() + " --machine " +
+                                (source_folder() / "examples/machine").string() +
+                                " --virtual-clock " + arguments + " 2>&1";
+    WorkbayRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> chunk{};
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), n);
+    const int status = ::pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A configuration file in a folder of the test's own, removed with the object.
+class TestConfig {
+public:
+    explicit TestConfig(const std::string& text) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("workbay-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::create_directories(folder_);
+        std::ofstream(path()) << text;
+    }
+    ~TestConfig() { std::filesystem::remove_all(folder_); }
+    TestConfig(const TestConfig&) = delete;
+    TestConfig& operator=(const TestConfig&) = delete;
+    std::string path() const { return (folder_ / "workbay.ini").string(); }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path folder_;
+};
