@@ -63,6 +63,22 @@ TEST(Pens, CreatedAndStockPensDrawTheirColours) {
     EXPECT_TRUE(DeleteObject(grey));
 }
 
+// Coordinates far outside the surface (as a metafile may carry) cost only what shows and never
+// overflow: the line and the copy cover the canvas and stop.
+TEST(Pens, FarOffCoordinatesDrawWhatShows) {
+    Canvas canvas(4, 2);
+    canvas.fill(white);
+    MoveToEx(canvas.dc(), -2147483647, 0, nullptr);
+    ASSERT_TRUE(LineTo(canvas.dc(), 2147483647, 0));
+    EXPECT_EQ(canvas.picture(ink)[0], "####");
+    Canvas source(1, 1);
+    source.fill(black);
+    ASSERT_TRUE(StretchBlt(canvas.dc(), -2147483647 - 1, 1, 2147483647, 2147483647, source.dc(), 0, 0, 1, 1, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(canvas.dc(), 0, 1, 2147483647, -2147483647 - 1, source.dc(), 0, 0, 1, 1, SRCCOPY));
+    EXPECT_EQ(canvas.picture(ink)[1], "####");
+    ASSERT_TRUE(Rectangle(canvas.dc(), -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647));
+}
+
 TEST(Pens, MirroredContextDrawsLinesFromTheRight) {
     Canvas canvas(5, 1);
     canvas.fill(white);

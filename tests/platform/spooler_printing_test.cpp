@@ -2,12 +2,16 @@
 // the pages that reach the printer as pictures in one job.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "machine/faults.h"
 #include "machine/print_queues.h"
+#include "machine/user.h"
 #include "platform/test_printer.h"
 #include "win/error.h"
 #include "win/gdi.h"
 #include "win/global_memory.h"
+#include "win/print_dialog.h"
 #include "win/print_document.h"
 #include "win/spooler.h"
 
@@ -199,6 +203,110 @@ TEST(DefaultPrinter, MarkedOneElseTheFirst) {
     marked.is_default = true;
     printers.add_printer(marked);
     EXPECT_EQ(printers.default_printer()->name, "Marked");
+}
+
+}  // namespace
+
+namespace {
+
+class SpoolerPrintDialog : public SpoolerPrinting {
+protected:
+    machine::User& user = machine::current().part<machine::User>();
+    PRINTDLGA dialog{};
+
+    SpoolerPrintDialog() {
+        dialog.lStructSize = sizeof dialog;
+        dialog.Flags = PD_RETURNDC | PD_ALLPAGES | PD_NOPAGENUMS | PD_NOSELECTION |
+                       PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE;
+    }
+    ~SpoolerPrintDialog() override {
+        if (dialog.hDC != nullptr) DeleteDC(dialog.hDC);
+        GlobalFree(dialog.hDevMode);
+        GlobalFree(dialog.hDevNames);
+    }
+
+    std::string named(WORD DEVNAMES::*field) {
+        const auto* block = static_cast<const char*>(GlobalLock(dialog.hDevNames));
+        DEVNAMES names;
+        std::memcpy(&names, block, sizeof names);
+        std::string text = block + names.*field;
+        GlobalUnlock(dialog.hDevNames);
+        return text;
+    }
+};
+
+TEST_F(SpoolerPrintDialog, ChosenPrinterComesWithItsSettingsNamesAndContext) {
+    ASSERT_TRUE(user.add_script("choose draft"));
+    ASSERT_TRUE(PrintDlgA(&dialog));
+    EXPECT_EQ(user.steps_left(), 0u);
+    ASSERT_NE(dialog.hDC, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dialog.hDC, HORZRES), 800);
+    EXPECT_EQ(dialog.nCopies, 1);
+    const auto* settings = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode));
+    EXPECT_STREQ(reinterpret_cast<const char*>(settings->dmDeviceName), "Draft");
+    EXPECT_EQ(settings->dmCopies, 1);
+    GlobalUnlock(dialog.hDevMode);
+    EXPECT_EQ(named(&DEVNAMES::wDeviceOffset), "Draft");
+    EXPECT_EQ(named(&DEVNAMES::wOutputOffset), "USB001");
+
+    // The context prints on the chosen printer.
+    DOCINFOA info{sizeof(DOCINFOA), "Window", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocA(dialog.hDC, &info), 0);
+    ASSERT_GT(StartPage(dialog.hDC), 0);
+    ASSERT_GT(EndPage(dialog.hDC), 0);
+    ASSERT_GT(EndDoc(dialog.hDC), 0);
+    ASSERT_EQ(machine_.office->jobs.size(), 1u);
+    EXPECT_EQ(machine_.office->jobs[0].pages.size(), 1u);
+}
+
+TEST_F(SpoolerPrintDialog, EnterTakesThePrinterOfferedAndDefaultAsksNoOne) {
+    ASSERT_TRUE(user.add_script("enter"));
+    ASSERT_TRUE(PrintDlgA(&dialog));
+    EXPECT_EQ(named(&DEVNAMES::wDeviceOffset), "Office");  // the machine's default printer
+
+    // Offered again with its names, the same printer stays chosen.
+    ASSERT_TRUE(user.add_script("answer ok"));
+    DeleteDC(dialog.hDC);
+    ASSERT_TRUE(PrintDlgA(&dialog));
+    EXPECT_EQ(named(&DEVNAMES::wDeviceOffset), "Office");
+
+    PRINTDLGA quiet{};
+    quiet.lStructSize = sizeof quiet;
+    quiet.Flags = PD_RETURNDEFAULT;
+    ASSERT_TRUE(PrintDlgA(&quiet));
+    EXPECT_EQ(quiet.hDC, nullptr);
+    EXPECT_NE(quiet.hDevNames, nullptr);
+    GlobalFree(quiet.hDevMode);
+    GlobalFree(quiet.hDevNames);
+}
+
+struct DialogEnd {
+    const char* script;
+    DWORD error;
+};
+
+class SpoolerPrintDialogEnds : public SpoolerPrintDialog,
+                               public testing::WithParamInterface<DialogEnd> {};
+
+TEST_P(SpoolerPrintDialogEnds, NoPrinterAndTheReason) {
+    user.set_failure_handler([](const std::string&) {});
+    ASSERT_TRUE(user.add_script(GetParam().script));
+    EXPECT_FALSE(PrintDlgA(&dialog));
+    EXPECT_EQ(CommDlgExtendedError(), GetParam().error);
+    EXPECT_EQ(dialog.hDC, nullptr);
+    EXPECT_TRUE(machine_.office->jobs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SpoolerPrintDialogEnds,
+                         testing::Values(DialogEnd{"escape", 0}, DialogEnd{"close", 0},
+                                         DialogEnd{"answer cancel", 0},
+                                         DialogEnd{"choose Nowhere", PDERR_PRINTERNOTFOUND},
+                                         DialogEnd{"", CDERR_DIALOGFAILURE}));
+
+TEST_F(SpoolerPrintDialog, WrongRecordSize) {
+    dialog.lStructSize = 66;  // a 32-bit caller's record
+    EXPECT_FALSE(PrintDlgA(&dialog));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
 }
 
 }  // namespace
