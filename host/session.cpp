@@ -180,10 +180,28 @@ bool Session::run(const Step& step) {
             return show_page();
         case Step::Kind::press:
             return press(step.argument);
+        case Step::Kind::cartridge:
+            return open_cartridge(step.argument);
         default:
             out_ << "workbay: this step is not available yet\n";
             return false;
     }
+}
+
+bool Session::open_cartridge(const std::string& entry) {
+    if (entry != "CustomCartridgeInfo" && entry != "CustomCartridgeInfo2") {
+        out_ << "workbay: " << entry << " is not a cartridge entry point\n";
+        return false;
+    }
+    auto open = entry_point<CustomCartridgeInfoProc>(plugin_module_, entry.c_str());
+    if (open == nullptr) {
+        out_ << "workbay: the plug-in has no " << entry << "\n";
+        return false;
+    }
+    out_ << "cartridge " << entry << ": "
+         << (open(host_.get(), 0, 0, host_->GetDeviceSection()) ? "shown" : "refused") << "\n";
+    pump_messages();
+    return true;
 }
 
 bool Session::run_command(const std::string& command) {

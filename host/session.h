@@ -35,6 +35,7 @@ private:
     bool open_page();
     bool show_page();
     bool press(const std::string& key_or_row);
+    bool open_cartridge(const std::string& entry);
     bool screenshot(const std::string& file);
     bool print_log();
     bool run_command(const std::string& command);
