@@ -3,7 +3,11 @@
 
 #include "fw/app.h"
 #include "fw/wnd.h"
+#include "plugin/trans_bmp.h"
 #include "res/resource.h"
+#include "win/message_box.h"
+#include "win/print_dialog.h"
+#include "win/window.h"
 #include "win/resource.h"
 #include "win/text.h"
 
@@ -118,4 +122,85 @@ HICON MirrorIcon(HICON icon) {
     if (mask_dc != nullptr) DeleteDC(mask_dc);
     if (screen != nullptr) ReleaseDC(nullptr, screen);
     return mirrored;
+}
+
+RECT PrintImagePlacement(int pageWidth, int pageHeight, int width, int height) {
+    // 64-bit products: a page and a window of a few thousand pixels overflow 32 bits.
+    const long long H = pageWidth, V = pageHeight, w = width, h = height;
+    long long x = 0, y = 0, imageWidth = 0, imageHeight = 0;
+    if (H * h < V * w) {
+        x = H / 8;
+        imageWidth = 6 * x;
+        imageHeight = (h * imageWidth) / w;
+        y = (V - imageHeight) / 2;
+    } else {
+        y = V / 8;
+        imageHeight = 6 * y;
+        imageWidth = (w * imageHeight) / h;
+        x = (H - imageWidth) / 2;
+    }
+    return RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + imageWidth),
+                static_cast<LONG>(y + imageHeight)};
+}
+
+void PrintWindowImage(HWND window, const char* docName) {
+    if (window == nullptr) return;
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.Flags = PD_RETURNDC | PD_ALLPAGES | PD_NOPAGENUMS | PD_NOSELECTION |
+                   PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES;
+    if (!PrintDlgA(&dialog) || dialog.hDC == nullptr) return;
+    HDC printer = dialog.hDC;
+    HCURSOR before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+
+    HDC window_dc = GetWindowDC(window);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const int w = frame.right - frame.left;
+    const int h = frame.bottom - frame.top;
+    // A window without an area has no image to print (and would divide by zero).
+    HDC memory = w > 0 && h > 0 && window_dc != nullptr ? CreateCompatibleDC(window_dc) : nullptr;
+    HBITMAP image = memory != nullptr ? CreateCompatibleBitmap(window_dc, w, h) : nullptr;
+    if (image != nullptr) {
+        HGDIOBJ old = SelectObject(memory, image);
+        SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+        DOCINFOA document{};
+        document.cbSize = sizeof document;
+        document.lpszDocName = docName;
+        if (StartDocA(printer, &document) > 0) {
+            if (StartPage(printer) > 0) {
+                const RECT place = PrintImagePlacement(GetDeviceCaps(printer, HORZRES),
+                                                       GetDeviceCaps(printer, VERTRES), w, h);
+                StretchBlt(printer, place.left, place.top, place.right - place.left,
+                           place.bottom - place.top, memory, 0, 0, w, h, SRCCOPY);
+                EndPage(printer);
+            }
+            EndDoc(printer);
+        }
+        SelectObject(memory, old);
+        DeleteObject(image);
+    }
+    if (memory != nullptr) DeleteDC(memory);
+    if (window_dc != nullptr) ReleaseDC(window, window_dc);
+    SetCursor(before);
+    DeleteDC(printer);
+}
+
+void DrawItemBitmap(DRAWITEMSTRUCT* item, HBITMAP bitmap) {
+    if (item == nullptr || bitmap == nullptr) return;
+    HDC memory = CreateCompatibleDC(item->hDC);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT& r = item->rcItem;
+    BitBlt(item->hDC, 0, 0, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+void DrawItemBitmapTrans(DRAWITEMSTRUCT* item, HBITMAP bitmap) {
+    if (item == nullptr) return;
+    CTransBmp picture;
+    picture.Attach(bitmap);
+    picture.DrawTransCentred(item->hDC, &item->rcItem);
+    picture.Detach();
 }

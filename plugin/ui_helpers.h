@@ -8,9 +8,9 @@
 #include "win/gdi.h"
 #include "win/icon.h"
 #include "win/types.h"
+#include "win/window_messages.h"
 
 class CWnd;
-struct tagDRAWITEMSTRUCT;
 
 // Shows a message box and answers the button pressed. Boxes read right to left when string 2222
 // of the resource chain is "RTOL" in any case; a null caption is the application's name; with no
@@ -28,3 +28,14 @@ int SplitString(CString text, CStringArray* out, CString delimiter, bool removeS
 HBITMAP MirrorBitmap(HBITMAP source);
 // A new, left-right mirrored copy of an icon, or null.
 HICON MirrorIcon(HICON icon);
+
+// Where a window's image of width x height lands on a page of H x V pixels: three quarters of the
+// limiting side, an eighth as margin, centred on the other side.
+RECT PrintImagePlacement(int pageWidth, int pageHeight, int width, int height);
+// Lets the user choose a printer and prints the window's whole image on one page.
+void PrintWindowImage(HWND window, const char* docName);
+
+// Copies a bitmap into an owner-drawn item at (0, 0), in the size of the item's rectangle.
+void DrawItemBitmap(DRAWITEMSTRUCT* item, HBITMAP bitmap);
+// Draws a bitmap transparently, centred in the item; the caller keeps the bitmap.
+void DrawItemBitmapTrans(DRAWITEMSTRUCT* item, HBITMAP bitmap);

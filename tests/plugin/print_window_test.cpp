@@ -1,0 +1,61 @@
+// Printing a window's image on one page: where it lands, and what reaches the printer.
+#include <gtest/gtest.h>
+
+#include "../platform/test_printer.h"
+#include "machine/user.h"
+#include "plugin/ui_helpers.h"
+#include "win/window.h"
+
+namespace {
+
+struct PlacementCase {
+    int pageWidth, pageHeight, width, height;
+    RECT expected;
+};
+
+class PrintImagePlacementCases : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PrintImagePlacementCases, FillsThreeQuartersOfTheLimitingSideCentred) {
+    const auto& c = GetParam();
+    const RECT r = PrintImagePlacement(c.pageWidth, c.pageHeight, c.width, c.height);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintImagePlacementCases,
+    testing::Values(
+        // Narrower page than the window in proportion: the width limits.
+        PlacementCase{4800, 6400, 400, 300, {600, 1850, 600 + 3600, 1850 + 2700}},
+        // A tie takes the height's branch.
+        PlacementCase{800, 600, 400, 300, {100, 75, 100 + 600, 75 + 450}},
+        // A tall window on a wide page: the height limits.
+        PlacementCase{6400, 4800, 300, 400, {1850, 600, 1850 + 2700, 600 + 3600}},
+        // Large pages and windows do not overflow.
+        PlacementCase{60000, 80000, 40000, 30000, {7500, 23125, 7500 + 45000, 23125 + 33750}}));
+
+class PrintWindowTest : public testing::Test {
+protected:
+    testing_printer::TwoPrinters machine_;
+    machine::User& user = machine::current().part<machine::User>();
+};
+
+TEST_F(PrintWindowTest, CancelledDialogZeroSizedOrNoWindowPrintNothing) {
+    HWND window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(user.add_script("escape"));
+    PrintWindowImage(window, "Cartridge Details");
+    HWND flat = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 0, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(user.add_script("choose Office"));
+    PrintWindowImage(flat, "Cartridge Details");
+    PrintWindowImage(nullptr, "Cartridge Details");
+    EXPECT_TRUE(machine_.office->jobs.empty());
+    EXPECT_EQ(user.steps_left(), 0u);
+    DestroyWindow(window);
+    DestroyWindow(flat);
+}
+
+}  // namespace
