@@ -113,7 +113,8 @@ LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPAR
             notify_parent(button, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        paint_control(button, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(button, message, wparam, [&](HDC dc, const RECT& client) {
             paint_button(button, dc, client,
                          ButtonLook{data->check, data->pushed, data->focused, data->image,
                                     data->image_type});

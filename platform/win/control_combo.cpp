@@ -204,7 +204,8 @@ LRESULT CALLBACK combo_box_procedure(HWND combo, UINT message, WPARAM wparam, LP
     case WM_SETFOCUS: notify_parent(combo, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: notify_parent(combo, CBN_KILLFOCUS); return 0;
     case WM_PAINT:
-        paint_control(combo, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(combo, message, wparam, [&](HDC dc, const RECT& client) {
             paint_text_field(combo, dc, client, shown_text(combo, *data), true);
         });
         return 0;

@@ -100,7 +100,8 @@ LRESULT CALLBACK edit_procedure(HWND edit, UINT message, WPARAM wparam, LPARAM l
     case WM_SETFOCUS: notify_parent(edit, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: notify_parent(edit, EN_KILLFOCUS); return 0;
     case WM_PAINT:
-        paint_control(edit, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(edit, message, wparam, [&](HDC dc, const RECT& client) {
             paint_text_field(edit, dc, client, text_of(edit), false);
         });
         return 0;

@@ -180,7 +180,8 @@ LRESULT CALLBACK list_view_procedure(HWND list, UINT message, WPARAM wparam, LPA
             }
         return 0;
     case WM_PAINT:
-        paint_control(list, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(list, message, wparam, [&](HDC dc, const RECT& client) {
             paint_list_view(list, dc, client, contents);
         });
         return 0;

@@ -8,9 +8,10 @@
 
 namespace win::ui {
 
-// Runs one paint cycle of a window: BeginPaint, `paint(dc, client rectangle)` when a context
-// was had, EndPaint.
-void paint_control(HWND window, const std::function<void(HDC dc, const RECT& client)>& paint);
+// Draws a control for WM_PAINT (one paint cycle: BeginPaint, `paint(dc, client rectangle)`,
+// EndPaint) or WM_PRINTCLIENT (into the context it brings).
+void paint_control(HWND window, UINT message, WPARAM wparam,
+                   const std::function<void(HDC dc, const RECT& client)>& paint);
 
 struct ButtonLook {
     WPARAM check = 0;

@@ -65,7 +65,8 @@ LRESULT CALLBACK progress_procedure(HWND bar, UINT message, WPARAM wparam, LPARA
     case PBM_STEPIT: return step_it(bar, *data);
     case PBM_GETPOS: return data->position;
     case WM_PAINT:
-        paint_control(bar, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(bar, message, wparam, [&](HDC dc, const RECT& client) {
             paint_progress(bar, dc, client, data->low, data->high, data->position);
         });
         return 0;

@@ -44,7 +44,8 @@ LRESULT CALLBACK static_procedure(HWND control, UINT message, WPARAM wparam, LPA
         if (GetWindowLongA(control, GWL_STYLE) & SS_NOTIFY) notify_parent(control, STN_CLICKED);
         return 0;
     case WM_PAINT:
-        paint_control(control, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(control, message, wparam, [&](HDC dc, const RECT& client) {
             paint_static(control, dc, client, data->image, data->image_type);
         });
         return 0;

@@ -164,7 +164,8 @@ LRESULT CALLBACK up_down_procedure(HWND control, UINT message, WPARAM wparam, LP
     }
     case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(data->buddy);
     case WM_PAINT:
-        paint_control(control, [&](HDC dc, const RECT& client) {
+    case WM_PRINTCLIENT:
+        paint_control(control, message, wparam, [&](HDC dc, const RECT& client) {
             paint_up_down(control, dc, client, (style_of(control) & UDS_HORZ) != 0);
         });
         return 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win/paint_tools.h"
 #include "win/window_system.h"
 
 using win::ui::Window;
@@ -70,6 +71,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
         return win::ui::default_control_colors(message, reinterpret_cast<HDC>(wparam));
+    case WM_NCPAINT: {
+        const HDC dc = GetWindowDC(window);
+        win::ui::draw_frame(window, dc);
+        ReleaseDC(window, dc);
+        return 0;
+    }
     case WM_PRINT:
         win::ui::print_window(window, reinterpret_cast<HDC>(wparam), lparam);
         return 0;

@@ -14,7 +14,8 @@ namespace {
 constexpr ATOM kFirstAtom = 0xC000;
 }
 
-WindowSystem::WindowSystem(machine::Machine&) {
+WindowSystem::WindowSystem(machine::Machine& machine) {
+    connect_display(machine, *this);
     struct Predefined {
         const char* name;
         WNDPROC procedure;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/gdi_surface.h"
 #include "win/window.h"
 
 namespace machine {
@@ -61,6 +62,8 @@ struct Window {
     bool needs_paint = true;
     bool needs_erase = true;
     bool destroying = false;
+    // The picture a top-level window is painted on, as large as the window.
+    std::shared_ptr<gdi::Surface> surface;
     // The framework's object for the window: its own (attached) and one made on demand.
     void* framework_object = nullptr;
     std::shared_ptr<void> framework_temporary;
@@ -118,6 +121,8 @@ public:
 
     // The screen's cursor; null until one is set (the arrow).
     HCURSOR cursor = nullptr;
+    // Brushes of the system colours, made on first use.
+    HBRUSH system_brushes[25] = {};
 
 private:
     std::recursive_mutex lock_;
@@ -187,6 +192,9 @@ std::vector<HWND> group_of(WindowSystem& system, HWND control);
 
 // WM_SETFONT and WM_GETFONT for classes that keep their font; false for other messages.
 bool keep_font(HWND window, UINT message, WPARAM wparam, LRESULT& result);
+
+// Gives the machine's display the areas of windows, for their device contexts.
+void connect_display(machine::Machine& machine, WindowSystem& system);
 
 // Painting defaults (window_paint.cpp): the class background for WM_ERASEBKGND, the system
 // colours for WM_CTLCOLOR*, and WM_PRINT's rendering of a window into a context.
