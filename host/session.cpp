@@ -13,6 +13,7 @@
 #include "win/error.h"
 #include "win/module.h"
 #include "win/window.h"
+#include "win/window_picture.h"
 
 namespace workbay {
 namespace {
@@ -182,10 +183,20 @@ bool Session::run(const Step& step) {
             return press(step.argument);
         case Step::Kind::cartridge:
             return open_cartridge(step.argument);
-        default:
-            out_ << "workbay: this step is not available yet\n";
-            return false;
+        case Step::Kind::screenshot:
+            return screenshot(step.argument);
     }
+    return false;
+}
+
+bool Session::screenshot(const std::string& file) {
+    // The sheet's window holds the page: its picture is what the user sees.
+    if (!win::save_window_picture(sheet_->window(), file)) {
+        out_ << "workbay: " << file << ": the screenshot could not be written\n";
+        return false;
+    }
+    out_ << "screenshot " << file << "\n";
+    return true;
 }
 
 bool Session::open_cartridge(const std::string& entry) {

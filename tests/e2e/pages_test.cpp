@@ -1,6 +1,9 @@
 // The pages and host commands through the real host and library.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "platform/png_reader.h"
 #include "workbay_run.h"
 
 namespace {
@@ -34,6 +37,36 @@ TEST(Pages, ThreeGroupsShowTheirRowsInTheirBoxes) {
               "    row 6  POWERSTATUS  &Power Status\n"
               "    row 7  HARDWAREINFO  Hardware &information\n"
               "    row 8  LINEFEEDCAL  Calibrate &Linefeed\n");
+}
+
+TEST(Pages, ScreenshotShowsTheBoxesAndRows) {
+    TestConfig config(std::string(kHostSection) +
+                      "[InformationPage]\nPageName = Printer\nGroupboxes = 1\nNumOfGroupboxes = 2\n"
+                      "[InformationPage.Groupboxes.0]\nGroupBoxName = First\n"
+                      "SupportedFeatures = CLEAN|ALIGN\n"
+                      "[InformationPage.Groupboxes.1]\nGroupBoxName = Second\n"
+                      "SupportedFeatures = CONFIG\n");
+    const std::string shot = (config.folder() / "page.png").string();
+    const WorkbayRun run = run_workbay("--config " + config.path() + " --screenshot " + shot);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const png_test::Picture picture = png_test::read_png(bytes);
+    ASSERT_GT(picture.width, 300);
+    ASSERT_GT(picture.height, 300);
+    // Every row of the page shows ink: count the rows of the picture's left half that hold
+    // dark pixels of text or frames against the dialog's light face.
+    int dark_rows = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width / 2; ++x) {
+            const COLORREF c = picture.at(x, y);
+            if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) {
+                ++dark_rows;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(dark_rows, 40);
 }
 
 TEST(Pages, ServicesCommandShowsItsConfiguredText) {

@@ -42,6 +42,18 @@ protected:
     machine::User& user = machine::current().part<machine::User>();
 };
 
+TEST_F(PrintWindowTest, ChosenPrinterGetsOneDocumentOfOnePage) {
+    HWND window = CreateWindowExA(0, "Static", "Cartridges", WS_POPUP | WS_VISIBLE, 10, 10, 400,
+                                  300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(user.add_script("choose Office"));
+    PrintWindowImage(window, "Cartridge Details");
+    ASSERT_EQ(machine_.office->jobs.size(), 1u);
+    EXPECT_EQ(machine_.office->jobs[0].document_name, "Cartridge Details");
+    EXPECT_EQ(machine_.office->jobs[0].pages.size(), 1u);
+    DestroyWindow(window);
+}
+
 TEST_F(PrintWindowTest, CancelledDialogZeroSizedOrNoWindowPrintNothing) {
     HWND window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
                                   nullptr, nullptr);
