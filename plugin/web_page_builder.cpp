@@ -27,6 +27,8 @@ namespace {
 constexpr int kUrlSize = 260;
 constexpr int kTextSize = 1000;
 constexpr int kMaxExpansionDepth = 16;
+// However deep, the placeholders of a page insert at most this much text in all.
+constexpr std::size_t kMaxInsertedBytes = 1 << 20;
 
 constexpr UINT IDS_NO_TWO_WAY = 7594;
 constexpr UINT IDS_NOT_SUPPORTED = 9044;
@@ -146,46 +148,77 @@ CString CWebPageBuilder::GetAutoSendUrl() {
 }
 
 CString CWebPageBuilder::ExpandPlaceholders(CString page) {
-    // The inserted texts that the scan is inside, innermost last: where each ends now, and how
-    // deep it lies.
-    struct Inserted {
-        int end;
+    // The page is read as a stack of texts: the page itself at the bottom, on it each inserted
+    // text that is read next, with how deep it lies. What has been read goes to `out`.
+    struct Pending {
+        std::string text;
+        std::size_t pos;
         int depth;
     };
-    std::vector<Inserted> inside;
-    int pos = 0;
-    while (pos < page.GetLength()) {
-        const int open = page.Find('[', pos);
-        if (open < 0) break;
-        const int close = page.Find(']', open);
-        if (close < 0) break;
-        while (!inside.empty() && inside.back().end <= open) inside.pop_back();
-        const int depth = inside.empty() ? 0 : inside.back().depth;
-
-        CString token = page.Mid(open + 1, close - open - 1);
-        const int removed = close + 1 - open;
-        page.Delete(open, removed);
-        pos = open;
-        token.Remove(' ');
-        CString text;
-        if (!token.IsEmpty()) {
-            const int comma = token.Find(',', 1);
-            const CString key = comma < 0 ? token : token.Left(comma);
-            const int id = comma < 0 ? 0 : win::parse_decimal(token.Mid(comma + 1).GetString());
-            char buffer[kTextSize] = "";
-            host_->ReadDisplayString(section_, key, buffer, kTextSize, host_->GetConfigFile());
-            buffer[kTextSize - 1] = '\0';
-            text = buffer;
-            if (text.IsEmpty() && id != 0) text = LoadResourceString(static_cast<UINT>(id));
+    std::vector<Pending> pending{{page.str(), 0, 0}};
+    std::string out;
+    std::size_t insertedTotal = 0;
+    auto keepTheRest = [&] {
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it) out.append(it->text, it->pos);
+        pending.clear();
+    };
+    while (!pending.empty()) {
+        Pending& top = pending.back();
+        const std::size_t open = win::mb_find(top.text, "[", top.pos);
+        if (open == win::npos) {
+            out.append(top.text, top.pos);
+            pending.pop_back();
+            continue;
         }
-        page.Insert(pos, text);
-        const int inserted = text.GetLength();
-        for (Inserted& outer : inside)
-            outer.end = (outer.end > close ? outer.end - removed : open) + inserted;
-        if (depth < kMaxExpansionDepth) inside.push_back({pos + inserted, depth + 1});
-        else pos += inserted;  // deep enough: what this text holds stays as it is
+        // The token runs to the first "]" after the "[", in this text or in one it lies in.
+        const int depth = top.depth;
+        std::size_t level = pending.size() - 1;
+        std::size_t close = win::mb_find(top.text, "]", open + 1);
+        while (close == win::npos && level > 0) {
+            --level;
+            close = win::mb_find(pending[level].text, "]", pending[level].pos);
+        }
+        if (close == win::npos) {
+            keepTheRest();
+            break;
+        }
+        out.append(top.text, top.pos, open - top.pos);
+        std::string token;
+        for (std::size_t i = pending.size() - 1; i > level; --i) {
+            const Pending& inner = pending[i];
+            token += inner.text.substr(i == pending.size() - 1 ? open + 1 : inner.pos);
+        }
+        Pending& holder = pending[level];
+        const std::size_t from = level == pending.size() - 1 ? open + 1 : holder.pos;
+        token += holder.text.substr(from, close - from);
+        holder.pos = close + 1;
+        pending.resize(level + 1);
+
+        const std::string text = PlaceholderText(token).str();
+        if (insertedTotal + text.size() > kMaxInsertedBytes) {
+            // A page this large is runaway expansion: the rest stays as it is.
+            out += "[" + token + "]";
+            keepTheRest();
+            break;
+        }
+        insertedTotal += text.size();
+        if (depth < kMaxExpansionDepth) pending.push_back({text, 0, depth + 1});
+        else out += text;  // deep enough: what this text holds stays as it is
     }
-    return page;
+    return CString(std::move(out));
+}
+
+CString CWebPageBuilder::PlaceholderText(std::string token) {
+    std::erase(token, ' ');
+    if (token.empty()) return CString();
+    const std::size_t comma = token.find(',', 1);
+    const std::string key = token.substr(0, comma);
+    const int id = comma == std::string::npos ? 0 : win::parse_decimal(token.c_str() + comma + 1);
+    char buffer[kTextSize] = "";
+    host_->ReadDisplayString(section_, key.c_str(), buffer, kTextSize, host_->GetConfigFile());
+    buffer[kTextSize - 1] = '\0';
+    if (buffer[0] != '\0' || id == 0) return buffer;
+    return LoadResourceString(static_cast<UINT>(id));
 }
 
 CString CWebPageBuilder::GetUiLanguageCode() {

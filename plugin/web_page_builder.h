@@ -4,6 +4,8 @@
 // continues. Runs on a page's worker thread or on the thread of a host command.
 #pragma once
 
+#include <string>
+
 #include "fw/string.h"
 #include "plugin/com_byte_fetch.h"
 #include "plugin/workbay_host.h"
@@ -41,7 +43,8 @@ public:
     // The address of the printer's own AutoSend settings page.
     CString GetAutoSendUrl();
     // Replaces every "[key,id]" or "[key]" by the section's display string of that key, else
-    // string id, else nothing; inserted text is scanned again, at most 16 levels deep.
+    // string id, else nothing; inserted text is scanned again, at most 16 levels deep, and at
+    // most 1 MiB of text is inserted in all (the rest of the page then stays as it is).
     CString ExpandPlaceholders(CString page);
     // The two letters of the user's language for the page.
     CString GetUiLanguageCode();
@@ -49,6 +52,8 @@ public:
     CString LoadHtmlResource(HMODULE module, UINT id);
 
 private:
+    // What a placeholder's token (the text between its brackets) stands for.
+    CString PlaceholderText(std::string token);
     CString LoadResourceString(UINT id);
     CString ReadString(const char* key, const char* defaultValue);
     // Writes a page into the temporary folder; its full path, or empty when it was not written.

@@ -256,6 +256,19 @@ TEST_F(WebPages, PlaceholderExpansion) {
         EXPECT_EQ(builder.ExpandPlaceholders(c.page).str(), c.expanded) << c.page;
 }
 
+TEST_F(WebPages, RunawayExpansionIsBounded) {
+    // Each level multiplies the text a hundredfold: 16 levels alone would never end.
+    std::string wide;
+    for (int i = 0; i < 100; ++i) wide += "[WIDE]";
+    host.set("USAGETALLY", "WIDE", wide);
+    CWebPageBuilder builder(&host, "USAGETALLY", nullptr);
+    const std::string page = builder.ExpandPlaceholders("<P>[WIDE]</P>").str();
+    EXPECT_LE(page.size(), (1u << 20) + 1000);
+    EXPECT_GT(page.size(), 1u << 19);
+    // The rest stays as it is, the closing element of the page too.
+    EXPECT_EQ(page.substr(page.size() - 10), "[WIDE]</P>");
+}
+
 TEST_F(WebPages, FetchFailuresShowTheTwoWayMessageExceptForTheRequest) {
     struct Case {
         sim::UsageDataFailure failure;
