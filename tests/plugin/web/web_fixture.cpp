@@ -2,40 +2,22 @@
 // the page's XML read back as a browser reads it.
 #include "plugin/web/web_fixture.h"
 
-#include <mutex>
-
-#include "plugin/ui_helpers.h"
-#include "win/resource.h"
+#include "machine/user.h"
 
 namespace {
 
 // The application object of the test program, so that the framework has a resource handle.
 CWinApp application("web_page_tests");
 
-std::mutex messages_lock;
-std::vector<web_test::ShownMessage> messages;
-
 }  // namespace
-
-// LOCAL STUB until the message box of the plug-in lands.
-int ShowMessage(CWnd*, UINT textId, const char* caption, UINT) {
-    char text[1000] = "";
-    LoadStringA(AfxGetResourceHandle(), textId, text, sizeof text);
-    std::lock_guard guard(messages_lock);
-    messages.push_back({text, caption ? caption : ""});
-    return 1;
-}
 
 namespace web_test {
 
 std::vector<ShownMessage> shown_messages() {
-    std::lock_guard guard(messages_lock);
-    return messages;
-}
-
-void clear_shown_messages() {
-    std::lock_guard guard(messages_lock);
-    messages.clear();
+    std::vector<ShownMessage> shown;
+    for (const auto& box : machine::current().part<machine::User>().message_boxes())
+        shown.push_back({box.text, box.caption});
+    return shown;
 }
 
 std::string posted_xml(const std::string& page) {

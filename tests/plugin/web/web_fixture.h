@@ -38,9 +38,8 @@ struct ShownMessage {
     std::string text;
     std::string caption;
 };
-// The message boxes shown so far, in order.
+// The message boxes shown on the machine so far, in order.
 std::vector<ShownMessage> shown_messages();
-void clear_shown_messages();
 
 class WebPageTest : public testing::Test {
 protected:
@@ -63,7 +62,6 @@ protected:
         resources_ = LoadLibraryA("webpages.dll");
         ASSERT_NE(resources_, nullptr);
         restore_environment();
-        clear_shown_messages();
         char folder[MAX_PATH] = "";
         GetTempPathA(MAX_PATH, folder);
         temp_folder = folder;

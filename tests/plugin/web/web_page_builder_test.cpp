@@ -288,12 +288,13 @@ TEST_F(WebPages, FetchFailuresShowTheTwoWayMessageExceptForTheRequest) {
     for (int reach : {2, 1, 0}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(reach) + " " + std::to_string(static_cast<int>(c.failure)));
-            clear_shown_messages();
+            const std::size_t before = shown_messages().size();
             shell().clear();
             host.set_reach("USAGETALLY", reach);
             component().set_failure(c.failure);
             EXPECT_FALSE(run(true));
-            const auto shown = shown_messages();
+            auto shown = shown_messages();
+            shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(before));
             ASSERT_EQ(shown.size(), c.message ? 1u : 0u);
             if (c.message) {
                 EXPECT_EQ(shown[0].text, reach == 2 ? two_way : not_supported);
