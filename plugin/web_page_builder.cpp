@@ -10,13 +10,11 @@
 #include "plugin/ui_helpers.h"
 #include "win/file.h"
 #include "win/file_system.h"
+#include "win/message_box.h"
 #include "win/resource.h"
 #include "win/shell.h"
 #include "win/text.h"
 #include "win/version.h"
-
-// The message box every tool shows its messages with.
-int ShowMessage(CWnd* owner, UINT textId, const char* caption, UINT type);
 
 // {6F3C2A10-0B1D-4E5F-8A9B-0C1D2E3F4A5B}
 const CLSID CLSID_UsageDataComponent = {0x6F3C2A10, 0x0B1D, 0x4E5F,
@@ -33,7 +31,6 @@ constexpr int kMaxExpansionDepth = 16;
 // However deep, the placeholders of a page insert at most this much text in all.
 constexpr std::size_t kMaxInsertedBytes = 1 << 20;
 
-constexpr UINT kOkBox = 0;
 constexpr UINT IDS_NO_TWO_WAY = 7594;
 constexpr UINT IDS_NOT_SUPPORTED = 9044;
 constexpr UINT IDS_AUTOSEND_TEXT = 7555;
@@ -240,7 +237,7 @@ void CWebPageBuilder::ShowFetchFailure() {
     const char* printer = host_->GetPrinterName();
     const UINT text = host_->QueryReach(section_, host_->GetConfigFile()) == 2 ? IDS_NO_TWO_WAY
                                                                                 : IDS_NOT_SUPPORTED;
-    ShowMessage(nullptr, text, printer, kOkBox);
+    ShowMessage(nullptr, text, printer, MB_OK);
 }
 
 CString CWebPageBuilder::LoadResourceString(UINT id) {
