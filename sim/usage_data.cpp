@@ -1,7 +1,6 @@
 // The usage-data service: switches, the hold, and the XML the component answers.
 #include "usage_data.h"
 
-#include <chrono>
 
 #include "machine/machine.h"
 #include "machine/printer_endpoint.h"
@@ -43,9 +42,9 @@ void UsageDataService::release() {
     changed_.notify_all();
 }
 
-bool UsageDataService::wait_for_held(unsigned count) {
+bool UsageDataService::wait_for_held(unsigned count, std::chrono::milliseconds limit) {
     std::unique_lock guard(lock_);
-    return changed_.wait_for(guard, std::chrono::seconds(10), [&] { return waiting_ >= count; });
+    return changed_.wait_for(guard, limit, [&] { return waiting_ >= count; });
 }
 
 std::optional<std::vector<std::uint8_t>> UsageDataService::answer(const std::string& queue) {

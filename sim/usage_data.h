@@ -4,6 +4,7 @@
 // here, so that the objects it hands out are made by code that stays loaded.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -49,9 +50,9 @@ public:
     // From now on GetData waits until release(); release() lets every waiting and later call go.
     void hold();
     void release();
-    // Waits (at most a few seconds of real time, for a thread that never comes) until `count`
-    // calls wait in the hold; false when they did not.
-    bool wait_for_held(unsigned count);
+    // Waits until `count` calls wait in the hold, at most `limit` of real time (for a thread that
+    // never comes); false when they did not.
+    bool wait_for_held(unsigned count, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // For the component. The answer for the printer of a queue; nothing when no printer answers
     // on that queue. Blocks while held.

@@ -7,11 +7,7 @@
 #pragma once
 
 #include "win/types.h"
-
-inline constexpr INT SW_HIDE = 0;
-inline constexpr INT SW_SHOWNORMAL = 1;
-inline constexpr INT SW_NORMAL = 1;
-inline constexpr INT SW_SHOW = 5;
+#include "win/window_messages.h"  // the SW_ show commands
 
 // ShellExecuteA's failures (its answer is above 32 when it opened the file).
 inline constexpr INT_PTR SE_ERR_FNF = 2;

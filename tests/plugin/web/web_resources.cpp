@@ -1,0 +1,1 @@
+// A library that only carries the web pages' resources, for the tests.
