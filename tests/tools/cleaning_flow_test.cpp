@@ -1,0 +1,176 @@
+// The cleaning flow as one table: the settings, the ending of each dialog and the route give the
+// dialogs the person sees, the cleaning requests, the pauses and the result pages, and the
+// messages that end a cleaning.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/faults.h"
+#include "plugin/constant_tables.h"
+#include "service_fixture.h"
+#include "tools/ves.h"
+
+namespace {
+
+using tools_test::ServiceMachine;
+
+const FeatureInfo kClean{5, "CLEAN", 6505, 0};
+
+enum Kind { printheads, cartridges };
+enum Route { library = 2, deviceId = 1 };
+enum Pens { fit, none, outOfInk };
+
+struct CleanCase {
+    const char* what;
+    Kind kind;
+    Route route;
+    std::vector<std::pair<std::string, std::string>> settings;  // [CleanService]
+    std::vector<std::string> answers;
+    std::vector<std::string> transcript;
+    bool result = true;  // the printhead cleaning's answer
+    Pens pens = fit;
+    int portType = 2;
+    bool firstRequestRefused = false;
+};
+
+const std::string kAct = "press 8593";
+const std::string kCancel = "press 2";
+
+// The dialogs of a printhead and of a cartridge cleaning.
+const std::string kHeadsStart = "dialog Cle&an|&Cancel: 3652 3654 5527";
+const std::string kHeadsSecond = "dialog &Intermediate Clean|&Done: 3657 3658 3659 5527";
+const std::string kHeadsThird = "dialog &Advanced Clean|&Done: 3657 3658 3743 5527";
+const std::string kHeadsAgain = "dialog &Clean Again|&Done: 3657 3658 3663 5527";
+const std::string kHeadsFourth = "dialog &Clean Again|&Done: 3671 3658 3662 5527";
+const std::string kCartsStart = "dialog Cle&an|&Cancel: 3653 3655";
+const std::string kCartsSecond = "dialog &Intermediate Clean|&Done: 3657 3658 3659";
+const std::string kCartsThird = "dialog &Prime|&Done: 3657 3658 3665";
+const std::string kCartsFourth = "dialog &Clean Again|&Done: 3671 3658 3663";
+const std::string kOnce = "dialog Cle&an|&Cancel: 3653 3655";
+const std::string kPage = "printed a page";
+const std::string kPause = "wait 30000";
+const std::string kJob = "wait 500";  // before each request sent as a job
+const std::string kNoCartridges =
+    "message \"No print cartridges have been detected.\" / Clean the Print Cartridge(s).";
+const std::string kNoLink =
+    "message \"The computer is unable to establish two-way communication with the device.\" / P";
+
+const CleanCase kCases[] = {
+    {"printheads through all three stages",
+     printheads, library, {}, {kAct, kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, "cleaned level 1", kPage, kPause,
+      kHeadsThird, "cleaned level 2", kPage, kPause, kHeadsFourth}},
+    {"printheads off the library's route send the clean-level jobs",
+     printheads, deviceId, {}, {kAct, kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, kJob, kPause, kHeadsSecond, "cleaned level 1", kPage, kJob, kPause,
+      kHeadsThird, "cleaned level 2", kPage, kJob, kPause, kHeadsFourth}},
+    {"cartridges through cleaning, intermediate cleaning and priming",
+     cartridges, library, {}, {kAct, kAct, kAct, kCancel},
+     {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond, "cleaned level 1", kPage, kPause,
+      kCartsThird, "cleaned level 2", kPage, kPause, kCartsFourth}},
+    {"cartridges off the library's route",
+     cartridges, deviceId, {}, {kAct, kCancel},
+     {kCartsStart, "cleaned level 3", kPage, kJob, kPause, kCartsSecond}},
+    {"done after the first stage",
+     printheads, library, {}, {kAct, "press 2"},
+     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond}},
+    {"cancel on the first dialog does nothing",
+     printheads, library, {}, {kCancel}, {kHeadsStart}, false},
+    {"escape is cancel",
+     cartridges, library, {}, {"escape"}, {kCartsStart}, false},
+    {"clean again on the fourth dialog starts over",
+     printheads, library, {}, {kAct, kAct, kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, "cleaned level 1", kPage, kPause,
+      kHeadsThird, "cleaned level 2", kPage, kPause, kHeadsFourth, kHeadsStart}},
+    {"CleanTwice: the third dialog cleans again from the start, never a third stage",
+     printheads, library, {{"CleanTwice", "1"}}, {kAct, kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, "cleaned level 1", kPage, kPause,
+      kHeadsAgain, kHeadsStart}},
+    {"CleanTwice for cartridges",
+     cartridges, library, {{"CleanTwice", "1"}}, {kAct, kAct, kCancel},
+     {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond, "cleaned level 1", kPage, kPause,
+      "dialog &Clean Again|&Done: 3657 3658 3663"}},
+    {"CleanOnce: one dialog, one request, no pause, no page",
+     printheads, library, {{"CleanOnce", "1"}, {"CleanTwice", "1"}}, {kAct}, {kOnce, "cleaned level 3"}},
+    {"CleanOnce off the library's route",
+     printheads, deviceId, {{"CleanOnce", "1"}}, {kAct}, {kOnce, "cleaned level 3", kJob}},
+    {"CleanOnce for cartridges checks nothing: a printer without pens is still cleaned",
+     cartridges, library, {{"CleanOnce", "1"}}, {kAct}, {kOnce, "cleaned level 3"}, true, none},
+    {"CleanOnce for printheads checks them",
+     printheads, library, {{"CleanOnce", "1"}}, {kAct}, {kOnce, kNoCartridges}, false, none},
+    {"InternalEmbeddedPage: the stages pause, the printer prints its own page",
+     printheads, library, {{"InternalEmbeddedPage", "1"}}, {kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPause, kHeadsSecond, "cleaned level 1", kPause, kHeadsThird}},
+    {"a refused first stage has no pause and no page; the next stage has both",
+     printheads, library, {}, {kAct, kAct, kCancel},
+     {kHeadsStart, kHeadsSecond, "cleaned level 1", kPage, kPause, kHeadsThird}, true, fit, 2, true},
+    {"a refused first job likewise",
+     cartridges, deviceId, {}, {kAct, kCancel}, {kCartsStart, kJob, kCartsSecond}, true, fit, 2, true},
+    {"CleanPause sets the pause",
+     printheads, library, {{"CleanPause", "12000"}}, {kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, "wait 12000", kHeadsSecond}},
+    {"a negative CleanPause is no pause",
+     printheads, library, {{"CleanPause", "-1"}}, {kAct, kCancel}, {kHeadsStart, "cleaned level 3", kPage, kHeadsSecond}},
+    {"a CleanPause beyond five minutes is five minutes",
+     printheads, library, {{"CleanPause", "99999999"}}, {kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, "wait 300000", kHeadsSecond}},
+    {"CleanPCL names a metafile page of the plug-in",
+     cartridges, library, {{"CleanPCL", "1043"}}, {kAct, kCancel},
+     {kCartsStart, "cleaned level 3", "printed a picture", kPause, kCartsSecond}},
+    {"printheads out of ink",
+     printheads, library, {}, {kAct}, {kHeadsStart, kNoCartridges}, false, outOfInk},
+    {"cartridges: a printer without pens",
+     cartridges, library, {}, {kAct}, {kCartsStart, kNoCartridges}, true, none},
+    {"cartridges over the WIDCOMM Bluetooth stack: no pens is no reason to stop",
+     cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond},
+     true, none, 5},
+};
+
+void PrintTo(const CleanCase& c, std::ostream* out) { *out << c.what; }
+
+class CleaningFlow : public ::testing::TestWithParam<CleanCase> {};
+
+TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
+    const CleanCase& c = GetParam();
+    ServiceMachine m;
+    m.Route(c.route);
+    m.host.portType = c.portType;
+    m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
+    m.host.set("CLEAN", "EMFPrintQuality", "75");
+    for (const auto& [key, value] : c.settings) m.host.set("CleanService", key, value);
+    if (c.pens != fit) {
+        m.printer->update([&](sim::PrinterState& state) {
+            if (c.pens == none) state.pens.clear();
+            for (auto& pen : state.pens) pen.status = 4;
+        });
+    }
+    if (c.firstRequestRefused) {
+        m.devices.Faults().fail({c.route == library ? "KvoSetObject" : "WritePrinter", "", 5, 0, 1});
+    }
+    m.Answer(c.answers);
+
+    bool result = false;
+    if (c.kind == printheads) {
+        CVes4 service(7102, &m.host, kClean, nullptr);
+        result = service.CleanPrintheads();
+    } else {
+        CVes2 service(7102, &m.host, kClean, nullptr);
+        service.CleanCartridges();
+        result = c.result;
+    }
+    EXPECT_EQ(m.Transcript(), c.transcript);
+    EXPECT_EQ(result, c.result);
+    EXPECT_TRUE(m.failures.empty()) << ::testing::PrintToString(m.failures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CleaningFlow, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CleanCase>& test) {
+                             std::string name;
+                             for (const char* p = test.param.what; *p != '\0'; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "tools/service_steps.h"
+
+#include "devaccess/device.h"
+#include "plugin/host_device.h"
+#include "plugin/ui_helpers.h"
+#include "plugin/workbay_host.h"
+#include "res/tools_resource.h"
+#include "tools/pen_set.h"
+#include "tools/serv_dlg.h"
+
+namespace {
+constexpr UINT kNoTwoWayLink = 7594;
+}
+
+ServiceDevice::ServiceDevice(AWorkbayHost* host, const char* section) : host_(host), section_(section) {
+    Renew();
+}
+
+ServiceDevice::~ServiceDevice() { Release(); }
+
+void ServiceDevice::Renew() {
+    Release();
+    device_ = CreateHostDevice(host_, section_);
+}
+
+void ServiceDevice::Release() {
+    DestroyHostDevice(device_);
+    device_ = nullptr;
+}
+
+bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device) {
+    if (TwoWayLinkAnswers(device)) return true;
+    ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    return false;
+}
+
+CString LoadText(UINT id) {
+    CString text;
+    if (id != 0) text.LoadString(id);
+    return text;
+}
+
+int RunStep(const StepDialog& step) {
+    CServDlg dialog(IDD_STEP_DIALOG, step.picture);
+    dialog.title = step.title;
+    dialog.actionText = LoadText(step.actionText);
+    dialog.cancelText = LoadText(step.cancelText);
+    for (int i = 0; i < 4; ++i) dialog.lines[i] = LoadText(step.lines[i]);
+    return static_cast<int>(dialog.DoModal());
+}

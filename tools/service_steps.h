@@ -1,0 +1,48 @@
+// What the print-quality services share around their steps: the device object a service holds,
+// the two-way check with its message, and one step dialog described by its string ids.
+#pragma once
+
+#include "fw/string.h"
+#include "win/types.h"
+
+class ADevice;
+class AWorkbayHost;
+
+// The one device object a service holds at a time, made for a section from the host's settings.
+class ServiceDevice {
+public:
+    ServiceDevice(AWorkbayHost* host, const char* section);
+    ~ServiceDevice();
+    ServiceDevice(const ServiceDevice&) = delete;
+    ServiceDevice& operator=(const ServiceDevice&) = delete;
+
+    // Releases the object held, then makes a new one.
+    void Renew();
+    void Release();
+    ADevice* get() const { return device_; }
+
+private:
+    AWorkbayHost* host_;
+    CString section_;
+    ADevice* device_ = nullptr;
+};
+
+// The two-way check: the printer answers for its firmware version. When it does not, the
+// message 7594 is shown with the printer's name as caption.
+bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device);
+
+// One step dialog on template 1002: its picture, title, button captions and lines as string
+// ids (0: none).
+struct StepDialog {
+    UINT picture;
+    CString title;
+    UINT actionText;
+    UINT cancelText;
+    UINT lines[4];
+};
+
+// Runs the step; the id of the button that ended it (1, 2 or 8593).
+int RunStep(const StepDialog& step);
+
+// A string of the resource chain.
+CString LoadText(UINT id);

@@ -1,0 +1,156 @@
+#include "tools/ves.h"
+
+#include "devaccess/device.h"
+#include "devaccess/kvo_object_ids.h"
+#include "fw/app.h"
+#include "plugin/dialog_title.h"
+#include "plugin/ui_helpers.h"
+#include "res/tools_resource.h"
+#include "tools/cleaning_service.h"
+#include "tools/pen_set.h"
+#include "tools/print_data.h"
+#include "tools/serv_dlg.h"
+#include "tools/service_route.h"
+#include "tools/service_steps.h"
+#include "tools/service_variant.h"
+
+using KvoObjectIds::OID_SERVICE_REQUEST;
+
+namespace {
+
+constexpr UINT kNoPrintCartridges = 1051;
+constexpr UINT kNoTwoWayLink = 7594;
+constexpr UINT kPrintText = 7505;
+constexpr UINT kCancelText = 7509;
+constexpr UINT kSelfTestTitle = 9053;
+constexpr int kEnumValue = 1;  // the service-request object's value type
+
+// Asks for a printer page: through the device on the management route, else by the job that
+// sets the service-request object (the device of the other route does not take the request).
+bool RequestServicePage(AWorkbayHost* host, const char* section, ADevice* device, int page) {
+    if (ReachedThroughLibrary(host, section)) return device != nullptr && device->RequestService(page);
+    return SendRequestJob(host, OID_SERVICE_REQUEST, page, kEnumValue);
+}
+
+}  // namespace
+
+CVes::CVes(UINT templateId, AWorkbayHost* host_, FeatureInfo feature, CWnd* parent)
+    : CKAVServDlg(templateId, host_, feature.key, parent),
+      featureId(feature.id),
+      featureKey(feature.key),
+      labelStringId(feature.nameStringId),
+      iconId(feature.iconId) {}
+
+CVes::~CVes() = default;
+CVes2::~CVes2() = default;
+CVes4::~CVes4() = default;
+
+BOOL CVes::OnCommand(WPARAM, LPARAM) { return 0; }
+
+void CVes2::CleanCartridges() { RunCleaning(*this, host, section, CleaningKind::cartridges); }
+
+bool CVes4::CleanPrintheads() { return RunCleaning(*this, host, section, CleaningKind::printheads); }
+
+BOOL CVes::OnInitDialog() {
+    CKAVServDlg::OnInitDialog();
+    return TRUE;
+}
+
+CString CVes::FeatureTitle() const { return DialogTitleFromLabel(LoadText(labelStringId)); }
+
+bool CVes::GetPenSetCode(ADevice* device, int& code, int& count) { return ReadPenSetCode(device, code, count); }
+
+bool CVes::CheckPrintheadsAndPens(ADevice* device) { return PrintheadsAndPensFit(host, device); }
+
+int CVes::CombinePenSet(int& code, int colorMask) {
+    code = NextPenSetCode(code, colorMask);
+    return code;
+}
+
+bool CVes::PrintDataResource(const char* modulePath, int id, bool vry) {
+    return PrintDataResourceFrom(host, section, AfxGetInstanceHandle(), modulePath, id, vry);
+}
+
+bool CVes::PlayEmfData(const BYTE* bytes, UINT size, const char* documentName) {
+    return PlayEmfOnPrinter(host, section, bytes, size, documentName);
+}
+
+bool CVes::PrintOwnDataResource(int id, bool vry) { return PrintDataResource("", id, vry); }
+
+void CVes::PrintPQDiagnosticPage() {
+    ServiceDevice device(host, section);
+    if (!PassesTwoWayCheck(host, device.get())) return;
+    const CString stepTitle = FeatureTitle();
+    if (RunStep({IDB_PQ_DIAGNOSTIC_PAGE, stepTitle, kPrintText, kCancelText, {7527, 0, 0, 0}}) !=
+        IDC_SERV_ACTION)
+        return;
+    if (!PassesTwoWayCheck(host, device.get())) return;
+    if (!CheckPrintheadsAndPens(device.get())) {
+        ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
+        return;
+    }
+    RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC);
+}
+
+void CVes::PrintConfigurationPage() {
+    ServiceDevice device(host, section);
+    const int printheads = host->ReadInt("PRINTHEADHEALTH", "NumOfPrintheads", 0, host->GetConfigFile());
+    const bool selfTest = printheads != 0;
+    const CString stepTitle = selfTest ? DialogTitleFromLabel(LoadText(kSelfTestTitle)) : FeatureTitle();
+    const StepDialog step{IDB_CONFIGURATION_PAGE, stepTitle, kPrintText, kCancelText,
+                          {selfTest ? 7604u : 7531u, selfTest ? 7605u : 7532u, 0, 0}};
+    if (RunStep(step) != IDC_SERV_ACTION) return;
+
+    device.Renew();
+    if (!PassesTwoWayCheck(host, device.get())) return;
+    if (!CheckPrintheadsAndPens(device.get())) {
+        ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (ReachedThroughLibrary(host, section)) {
+        device.get()->PrintConfigurationPage();
+    } else {
+        SendRequestJob(host, OID_SERVICE_REQUEST, PAGE_CONFIGURATION, kEnumValue);
+    }
+}
+
+void CVes::PrintNetworkConfigPage() {
+    if (!ReachedThroughLibrary(host, section)) {
+        SendRequestJob(host, OID_SERVICE_REQUEST, PAGE_NETWORK_CONFIGURATION, kEnumValue);
+        return;
+    }
+    ServiceDevice device(host, section);
+    int code = 0;
+    int count = 0;
+    GetPenSetCode(device.get(), code, count);
+    if (code == 1) {
+        ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (device.get() == nullptr || !device.get()->RequestService(PAGE_NETWORK_CONFIGURATION))
+        ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+}
+
+BOOL CVes4::OnCommand(WPARAM wParam, LPARAM) {
+    const int command = LOWORD(wParam);
+    if (command == IDC_PAGE_PRINT || command == IDC_PAGE_ACTION) {
+        ServiceDevice device(host, section);
+        if (!PassesTwoWayCheck(host, device.get())) return TRUE;
+        if (!CheckPrintheadsAndPens(device.get())) {
+            EndDialog(command);
+            ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
+            return TRUE;
+        }
+        if (command == IDC_PAGE_PRINT) {
+            RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC);
+        } else if (g_nServiceVariant == 4) {
+            device.get()->PrintAlignmentPage();
+        } else if (g_nServiceVariant == 6) {
+            device.get()->PrintColorCalibrationPage();
+        } else if (g_nServiceVariant == 7) {
+            RequestServicePage(host, section, device.get(), PAGE_LINEFEED_CALIBRATION);
+        }
+    }
+    EndDialog(command);
+    return TRUE;
+}
