@@ -8,6 +8,7 @@
 #include "fw/wnd.h"
 #include "plugin/registry_readers.h"
 #include "plugin/ui_helpers.h"
+#include "plugin/web_page_builder.h"
 #include "res/resource.h"
 #include "win/load_image.h"
 #include "win/property_sheet.h"
@@ -68,6 +69,14 @@ int CKAVWorkbayPlugin::ExecuteCommand(const char* command) {
             ShowMessage(nullptr, 8548, command, MB_OK);
             return 0;
         }
+        CWebPageBuilder builder(host, command, nullptr);
+        builder.usageMode = TRUE;
+        builder.Run();
+    }
+    if (is_command(command, "TorvaneAssistline")) {
+        CWebPageBuilder builder(host, command, nullptr);
+        builder.usageMode = FALSE;
+        builder.Run();
     }
     if (is_command(command, "OVERWRITEINI")) {
         CKAVWorkbayPluginDlg commandPage(host, command);
