@@ -6,7 +6,6 @@
 #include <functional>
 #include <thread>
 
-#include "fw/app.h"
 #include "fw/controls.h"
 #include "fw/dialog.h"
 #include "fw/window_dc.h"
@@ -14,9 +13,6 @@
 #include "win/property_sheet.h"
 
 namespace {
-
-CWinApp test_app("framework tests");
-const char test_module_marker = 0;
 
 constexpr char kScript[] = R"(
 6101 DIALOGEX 0, 0, 200, 140
@@ -45,16 +41,28 @@ BEGIN
 END
 )";
 
+// The framework's dialogs take their templates from the application's resource module: the
+// test fixture's application serves, with the test's templates as its resources.
 class Framework : public testing::Test {
 protected:
     void SetUp() override {
-        AfxWinModuleEntry(nullptr, DLL_PROCESS_ATTACH, &test_module_marker);
         module_ = pt_test::compile_resources(machine_, kScript);
         ASSERT_NE(module_, nullptr);
-        AfxSetResourceHandle(module_);
+        application_ = LoadLibraryA("fw_app_fixture.dll");
+        ASSERT_NE(application_, nullptr);
+        set_resources_ = reinterpret_cast<void (*)(HINSTANCE)>(
+            GetProcAddress(application_, "fixture_set_resource_handle"));
+        ASSERT_NE(set_resources_, nullptr);
+        set_resources_(module_);
+    }
+    void TearDown() override {
+        if (set_resources_) set_resources_(application_);
+        if (application_) FreeLibrary(application_);
     }
     pt_test::TestMachine machine_;
     HMODULE module_ = nullptr;
+    HMODULE application_ = nullptr;
+    void (*set_resources_)(HINSTANCE) = nullptr;
 };
 
 TEST_F(Framework, TemporaryObjectsGoWithTheirWindow) {
