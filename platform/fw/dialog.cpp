@@ -63,6 +63,11 @@ void DDX_Radio(CDataExchange* exchange, int id, int& index) {
     }
 }
 
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+    if (control.m_hWnd != nullptr) return;
+    if (!control.SubclassWindow(exchange->PrepareCtrl(id))) AfxThrowInvalidArgException();
+}
+
 void DDX_Check(CDataExchange* exchange, int id, int& state) {
     HWND control = exchange->PrepareCtrl(id);
     if (exchange->m_bSaveAndValidate) {

@@ -24,6 +24,10 @@ void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
 // Between the check of a group of radio buttons that starts at `id` and the index of the checked
 // one (-1 for none).
 void DDX_Radio(CDataExchange* exchange, int id, int& index);
+// Binds a control object to the dialog's control (the first exchange attaches it; its messages
+// then pass through the object). A control that another object holds raises the
+// invalid-argument exception.
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 // Between a check box and its state (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE).
 void DDX_Check(CDataExchange* exchange, int id, int& state);
 

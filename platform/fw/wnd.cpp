@@ -1,30 +1,16 @@
 // Framework windows: the handle maps, message routing and the framework's window procedure.
 #include "fw/wnd.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "fw/app.h"
 #include "fw/dialog.h"
 #include "fw/exception.h"
 #include "fw/gdi.h"
 #include "win/controls.h"
+#include "win/window_objects.h"
 
 namespace {
-
-// Objects attached to windows, for every thread.
-struct PermanentMap {
-    std::mutex lock;
-    std::map<HWND, CWnd*> objects;
-};
-PermanentMap& permanent_map() {
-    static PermanentMap map;
-    return map;
-}
-
-// Objects made for windows that have none, per thread, kept until the window is destroyed.
-thread_local std::map<HWND, std::unique_ptr<CWnd>> temporary_objects;
 
 void show_exception(CException* exception) {
     char text[512] = "";
@@ -55,40 +41,35 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND window) {
-    auto& map = permanent_map();
-    std::lock_guard guard(map.lock);
-    auto it = map.objects.find(window);
-    return it == map.objects.end() ? nullptr : it->second;
+    return static_cast<CWnd*>(win::window_object(window));
 }
 
 CWnd* CWnd::FromHandle(HWND window) {
     if (window == nullptr) return nullptr;
     if (CWnd* attached = FromHandlePermanent(window)) return attached;
-    auto& slot = temporary_objects[window];
-    if (!slot) {
-        slot = std::make_unique<CWnd>();
-        slot->m_hWnd = window;
-    }
-    return slot.get();
+    // The window's own record keeps the object, so it goes with the window; it lets go of the
+    // handle first, as the window is gone by then.
+    return static_cast<CWnd*>(win::temporary_window_object(window, [window] {
+        auto* object = new CWnd;
+        object->m_hWnd = window;
+        return std::shared_ptr<void>(object, [](void* p) {
+            auto* temporary = static_cast<CWnd*>(p);
+            temporary->m_hWnd = nullptr;
+            delete temporary;
+        });
+    }));
 }
 
 BOOL CWnd::Attach(HWND window) {
     if (window == nullptr || m_hWnd != nullptr) return FALSE;
-    auto& map = permanent_map();
-    std::lock_guard guard(map.lock);
-    if (!map.objects.emplace(window, this).second) return FALSE;
+    if (!win::attach_window_object(window, this)) return FALSE;
     m_hWnd = window;
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND window = m_hWnd;
-    if (window != nullptr) {
-        auto& map = permanent_map();
-        std::lock_guard guard(map.lock);
-        auto it = map.objects.find(window);
-        if (it != map.objects.end() && it->second == this) map.objects.erase(it);
-    }
+    if (window != nullptr) win::detach_window_object(window, this);
     m_hWnd = nullptr;
     return window;
 }
@@ -202,6 +183,63 @@ BOOL CWnd::UpdateData(BOOL save) {
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+    CWnd* control = GetDlgItem(id);
+    if (control == nullptr) {
+        text = CString();
+        return 0;
+    }
+    control->GetWindowText(text);
+    return text.GetLength();
+}
+
+int CWnd::GetCheckedRadioButton(int first, int last) const {
+    for (int id = first; id <= last; ++id)
+        if (::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED) return id;
+    return 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
+    const DWORD style = GetStyle();
+    const DWORD changed = (style & ~remove) | add;
+    if (changed == style) return FALSE;
+    SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(changed));
+    return TRUE;
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* parent, HWND* top) {
+    HWND window = parent != nullptr ? parent->m_hWnd : nullptr;
+    if (window == nullptr) {
+        CWnd* main = AfxGetMainWnd();
+        window = main != nullptr ? main->m_hWnd : nullptr;
+    }
+    // A popup cannot belong to a child window.
+    while (window != nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0)
+        window = ::GetParent(window);
+    const HWND top_level = window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+    if (parent == nullptr && window != nullptr) window = GetLastActivePopup(window);
+    if (top != nullptr) {
+        *top = nullptr;
+        if (top_level != nullptr && top_level != window && ::IsWindowEnabled(top_level)) {
+            *top = top_level;
+            ::EnableWindow(top_level, FALSE);
+        }
+    }
+    return FromHandle(window);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wparam, LPARAM lparam, BOOL deep) const {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::SendMessageA(child, message, wparam, lparam);
+        if (deep) FromHandle(child)->SendMessageToDescendants(message, wparam, lparam, TRUE);
+    }
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(handle_of(font)), redraw);
+}
 
 void CWnd::GetWindowText(CString& text) const {
     const int length = ::GetWindowTextLengthA(m_hWnd);

@@ -10,6 +10,7 @@
 
 class CWnd;
 class CDC;
+class CFont;
 
 // One entry of a message map: a message (with a notification code and a range of control ids
 // for WM_COMMAND and WM_NOTIFY) and the handler that takes it.
@@ -76,6 +77,32 @@ protected:                                           \
 #define ON_BN_CLICKED(id, member) ON_CONTROL(BN_CLICKED, id, member)
 #define ON_EN_CHANGE(id, member) ON_CONTROL(EN_CHANGE, id, member)
 #define ON_CBN_SELCHANGE(id, member) ON_CONTROL(CBN_SELCHANGE, id, member)
+#define ON_STN_CLICKED(id, member) ON_CONTROL(STN_CLICKED, id, member)
+#define ON_NOTIFY(code, id, member)                                             \
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), \
+     [](CWnd* w, UINT, WPARAM, LPARAM lp) -> LRESULT {                          \
+         LRESULT result = 0;                                                    \
+         static_cast<ThisClass*>(w)->member(reinterpret_cast<NMHDR*>(lp), &result); \
+         return result;                                                         \
+     }},
+#define ON_NOTIFY_RANGE(code, first, last, member)                              \
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last), \
+     [](CWnd* w, UINT id, WPARAM, LPARAM lp) -> LRESULT {                       \
+         LRESULT result = 0;                                                    \
+         static_cast<ThisClass*>(w)->member(id, reinterpret_cast<NMHDR*>(lp), &result); \
+         return result;                                                         \
+     }},
+#define ON_WM_DRAWITEM()                                                        \
+    {WM_DRAWITEM, 0, 0, 0, [](CWnd* w, UINT, WPARAM wp, LPARAM lp) -> LRESULT { \
+         static_cast<ThisClass*>(w)->OnDrawItem(static_cast<int>(wp),           \
+                                                reinterpret_cast<LPDRAWITEMSTRUCT>(lp)); \
+         return TRUE;                                                           \
+     }},
+#define ON_WM_DESTROY()                                                         \
+    {WM_DESTROY, 0, 0, 0, [](CWnd* w, UINT, WPARAM, LPARAM) -> LRESULT {        \
+         static_cast<ThisClass*>(w)->OnDestroy();                               \
+         return 0;                                                              \
+     }},
 #define ON_WM_PAINT()                                                           \
     {WM_PAINT, 0, 0, 0, [](CWnd* w, UINT, WPARAM, LPARAM) -> LRESULT {          \
          static_cast<ThisClass*>(w)->OnPaint();                                 \
@@ -112,8 +139,8 @@ public:
     operator HWND() const { return m_hWnd; }  // NOLINT: converts like the framework's
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    // The object of a window: the one attached to it, else a temporary object of the calling
-    // thread (kept until the window is destroyed). Null for a null handle.
+    // The object of a window: the one attached to it, else a temporary object that the window
+    // keeps until it is destroyed. Null for a null handle.
     static CWnd* FromHandle(HWND window);
     // The object attached to a window, or null.
     static CWnd* FromHandlePermanent(HWND window);
@@ -140,9 +167,38 @@ public:
 
     // Handlers the message-map entries name.
     void OnPaint() { Default(); }
+    void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+    void OnDestroy() { Default(); }
     LRESULT Default();
 
     CWnd* GetDlgItem(int id) const;
+    int GetDlgItemText(int id, CString& text) const;
+    void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
+    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+    void CheckRadioButton(int first, int last, int check) { ::CheckRadioButton(m_hWnd, first, last, check); }
+    // The id of the checked button among first to last, or 0.
+    int GetCheckedRadioButton(int first, int last) const;
+    DWORD GetStyle() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)); }
+    DWORD GetExStyle() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
+    // Takes styles away and adds others; FALSE when nothing changed.
+    BOOL ModifyStyle(DWORD remove, DWORD add);
+    CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+    static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
+    BOOL SetWindowPos(const CWnd* insert_after, int x, int y, int width, int height, UINT flags) {
+        return ::SetWindowPos(m_hWnd, insert_after ? insert_after->m_hWnd : nullptr, x, y, width,
+                              height, flags);
+    }
+    void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
+    CWnd* GetTopLevelParent() const { return FromHandle(GetAncestor(m_hWnd, GA_ROOT)); }
+    CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+    // The window a popup of `parent` belongs to: the parent's top-level window, or with no
+    // parent the main window's last active popup. With `top`, its top-level window is disabled
+    // (when it was enabled and is another window) and returned there, else null.
+    static CWnd* GetSafeOwner(CWnd* parent = nullptr, HWND* top = nullptr);
+    // Sends the message to every child, and with `deep` to their children too.
+    void SendMessageToDescendants(UINT message, WPARAM wparam = 0, LPARAM lparam = 0,
+                                  BOOL deep = TRUE) const;
+    void SetFont(CFont* font, BOOL redraw = TRUE);
     CWnd* GetParent() const;
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     void SetWindowText(LPCSTR text) { ::SetWindowTextA(m_hWnd, text); }

@@ -2,6 +2,8 @@
 // clicks.
 #include "win/control_paint.h"
 #include "win/controls.h"
+#include "win/gdi.h"
+#include "win/icon.h"
 #include "win/window_system.h"
 
 namespace win::ui {
@@ -11,7 +13,27 @@ namespace {
 struct StaticData final : ClassData {
     HANDLE image = nullptr;
     WPARAM image_type = IMAGE_ICON;
+    HANDLE loaded = nullptr;  // the picture its template named, which it destroys
+    WPARAM loaded_type = IMAGE_ICON;
 };
+
+// A picture static whose template text names a resource shows that icon or bitmap.
+void load_named_picture(HWND control, StaticData& data, const CREATESTRUCTA& create) {
+    const DWORD kind = static_cast<DWORD>(create.style) & SS_TYPEMASK;
+    if ((kind != SS_ICON && kind != SS_BITMAP) || !create.lpszName) return;
+    if (!IS_INTRESOURCE(create.lpszName) && !create.lpszName[0]) return;
+    if (kind == SS_ICON) {
+        data.loaded = LoadIconA(create.hInstance, create.lpszName);
+        data.image_type = IMAGE_ICON;
+    } else {
+        data.loaded = LoadBitmapA(create.hInstance, create.lpszName);
+        data.image_type = IMAGE_BITMAP;
+    }
+    data.image = data.loaded;
+    data.loaded_type = data.image_type;
+    // Its text is the picture's name, not something to show.
+    SetWindowTextA(control, "");
+}
 
 HANDLE exchange_image(HWND control, StaticData& data, WPARAM type, HANDLE image) {
     const HANDLE previous = data.image_type == type ? data.image : nullptr;
@@ -29,6 +51,14 @@ LRESULT CALLBACK static_procedure(HWND control, UINT message, WPARAM wparam, LPA
     auto data = class_data_of<StaticData>(control);
     if (!data) return DefWindowProcA(control, message, wparam, lparam);
     switch (message) {
+    case WM_CREATE:
+        if (lparam) load_named_picture(control, *data, *reinterpret_cast<const CREATESTRUCTA*>(lparam));
+        return 0;
+    case WM_NCDESTROY:
+        if (data->loaded && data->loaded_type == IMAGE_ICON) DestroyIcon(static_cast<HICON>(data->loaded));
+        if (data->loaded && data->loaded_type == IMAGE_BITMAP) DeleteObject(data->loaded);
+        data->loaded = nullptr;
+        return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case STM_SETICON:
         return reinterpret_cast<LRESULT>(

@@ -56,7 +56,11 @@ HWND WindowSystem::add(std::shared_ptr<Window> window) {
 
 void WindowSystem::remove(HWND handle) {
     std::lock_guard guard(lock_);
-    windows_.erase(reinterpret_cast<std::uintptr_t>(handle));
+    const auto found = windows_.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (found == windows_.end()) return;
+    // The record goes after it left the table: what it holds may ask the table while it goes.
+    const auto record = std::move(found->second);
+    windows_.erase(found);
 }
 
 ATOM WindowSystem::register_class(WindowClass window_class) {

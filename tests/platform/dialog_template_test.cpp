@@ -148,6 +148,23 @@ TEST_F(Dialogs, ModelessDialogsShowAndTakeKeysThroughIsDialogMessage) {
     EXPECT_TRUE(DestroyWindow(dialog));
 }
 
+TEST_F(Dialogs, PictureStaticsLoadTheIconTheirTemplateNames) {
+    const HMODULE module = pt_test::compile_resources(
+        machine_, "7 ICON \"" + pt_test::fixture_path("icon.ico") +
+                      "\"\n300 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP\nBEGIN\n"
+                      "    ICON 7, 4401, 4, 4\n    ICON 8, 4402, 40, 4\nEND\n",
+        "icons.rsc");
+    pt_test::DialogBehaviour behaviour;
+    const HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(300), nullptr,
+                                           pt_test::DialogBehaviour::procedure,
+                                           reinterpret_cast<LPARAM>(&behaviour));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(SendDlgItemMessageA(dialog, 4401, STM_GETICON, 0, 0), 0);
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 4402, STM_GETICON, 0, 0), 0);  // no such icon
+    EXPECT_EQ(pt_test::text_of(GetDlgItem(dialog, 4401)), "");
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, MissingTemplatesAndBrokenBytesFail) {
     pt_test::DialogBehaviour behaviour;
     EXPECT_EQ(behaviour.run(module_, 555), -1);
