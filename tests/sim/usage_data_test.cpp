@@ -2,6 +2,7 @@
 // printer's usage data in its buffer layout, failing as its switches say, holding its answer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "machine/call_log.h"
@@ -203,6 +204,27 @@ TEST_F(UsageDataTest, HoldsItsAnswerUntilReleased) {
     worker.join();
     EXPECT_EQ(failed, 0);
     EXPECT_FALSE(bytes.empty());
+}
+
+}  // namespace
+}  // namespace sim::test
+
+namespace sim::test {
+namespace {
+
+TEST(UsageDataComponent, IsRegisteredInTheExampleMachine) {
+    const char* source = std::getenv("PT_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    auto previous =
+        machine::install(machine::Machine::from_folder(std::string(source) + "/examples/machine"));
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    IUnknown* object = nullptr;
+    EXPECT_EQ(CoCreateInstance(CLSID_TvUsageData, nullptr, CLSCTX_INPROC_SERVER, IID_ITvUsageData,
+                               reinterpret_cast<void**>(&object)),
+              S_OK);
+    if (object != nullptr) IUnknown_Release(object);
+    CoUninitialize();
+    machine::install(std::move(previous));
 }
 
 }  // namespace
