@@ -20,7 +20,7 @@ const FeatureInfo kClean{5, "CLEAN", 6505, 0};
 
 enum Kind { printheads, cartridges };
 enum Route { library = 2, deviceId = 1 };
-enum Pens { fit, none, outOfInk };
+enum Pens { fit, none, outOfInk, noList, noLink };
 
 struct CleanCase {
     const char* what;
@@ -53,9 +53,9 @@ const std::string kPage = "printed a page";
 const std::string kPause = "wait 30000";
 const std::string kJob = "wait 500";  // before each request sent as a job
 const std::string kNoCartridges =
-    "message \"No print cartridges have been detected.\" / Clean the Print Cartridge(s).";
+    "message \"No print cartridges have been detected.\" / Clean the Print Cartridge(s). [48]";
 const std::string kNoLink =
-    "message \"The computer is unable to establish two-way communication with the device.\" / P";
+    "message \"The computer is unable to establish two-way communication with the device.\" / P [0]";
 
 const CleanCase kCases[] = {
     {"printheads through all three stages",
@@ -123,6 +123,10 @@ const CleanCase kCases[] = {
      printheads, library, {}, {kAct}, {kHeadsStart, kNoCartridges}, false, outOfInk},
     {"cartridges: a printer without pens",
      cartridges, library, {}, {kAct}, {kCartsStart, kNoCartridges}, true, none},
+    {"cartridges: a printer that gives no pen list has no two-way link",
+     cartridges, deviceId, {}, {kAct}, {kCartsStart, kNoLink}, true, noList},
+    {"printheads: no two-way link",
+     printheads, library, {}, {kAct}, {kHeadsStart, kNoLink}, false, noLink},
     {"cartridges over the WIDCOMM Bluetooth stack: no pens is no reason to stop",
      cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond},
      true, none, 5},
@@ -140,7 +144,9 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
     m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
     m.host.set("CLEAN", "EMFPrintQuality", "75");
     for (const auto& [key, value] : c.settings) m.host.set("CleanService", key, value);
-    if (c.pens != fit) {
+    if (c.pens == noList) m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 5100;CMD:PCL;");
+    if (c.pens == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
+    if (c.pens == none || c.pens == outOfInk) {
         m.printer->update([&](sim::PrinterState& state) {
             if (c.pens == none) state.pens.clear();
             for (auto& pen : state.pens) pen.status = 4;

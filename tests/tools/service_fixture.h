@@ -131,9 +131,17 @@ public:
         user.set_failure_handler([this](const std::string& report) { failures.push_back(report); });
         return *person_;
     }
+    // What the person saw and the printer did; each message ends with its box's type.
     std::vector<std::string> Transcript() {
         Flush(person_->transcript);
-        return person_->transcript;
+        std::vector<std::string> out = person_->transcript;
+        const auto boxes = Boxes();
+        std::size_t box = 0;
+        for (std::string& line : out) {
+            if (line.rfind("message", 0) == 0 && box < boxes.size())
+                line += " [" + std::to_string(boxes[box++].type) + "]";
+        }
+        return out;
     }
     std::vector<machine::MessageBoxRecord> Boxes() const {
         return machine::current().part<machine::User>().message_boxes();
