@@ -8,12 +8,30 @@
 #include "fw/string.h"
 #include "plugin/constant_tables.h"
 #include "plugin/workbay_host.h"
+#include "win/thread.h"
 
 // Posted by the web features' workers to their page when they end.
 inline constexpr UINT WM_USAGEPAGE_DONE = WM_APP + 1;
 inline constexpr UINT WM_SUPPORTPAGE_DONE = WM_APP + 2;
 
 inline constexpr int MAX_FEATURE_ROWS = 9;
+
+// What a web worker takes with it when it starts, and what it leaves for its completion handler:
+// the page's host, the page and the window its message goes to, and its own copy of the feature
+// pressed. The user-interface thread touches it again only after the worker has ended.
+struct WebWorkerRun {
+    AWorkbayHost* host = nullptr;
+    CWnd* page = nullptr;
+    HWND window = nullptr;
+    FeatureInfo feature{};
+    BOOL pageOpened = FALSE;  // the page was written and opened
+};
+
+// The feature that started the last usage page whose worker has been joined, and whether that
+// page was written and opened so that the usage survey may follow. Written and read only on the
+// user-interface thread, by the completion handler after it has waited for the worker.
+extern FeatureInfo g_ThreadFeature;
+extern bool g_bShowUsageSurvey;
 
 // A group of rows on the page: its box caption and how many rows it holds; a group's rows follow
 // those of the groups before it.
@@ -37,8 +55,9 @@ public:
 
     // Feature actions.
     void OnFeatureButton(UINT id);
-    static DWORD WINAPI UsagePageThread(LPVOID page);
-    static DWORD WINAPI SupportPageThread(LPVOID page);
+    // Worker procedures; the argument is the worker's WebWorkerRun.
+    static DWORD WINAPI UsagePageThread(LPVOID run);
+    static DWORD WINAPI SupportPageThread(LPVOID run);
     LRESULT OnUsagePageDone(WPARAM wparam, LPARAM lparam);
     LRESULT OnSupportPageDone(WPARAM wparam, LPARAM lparam);
     // Host commands on a page object without a window.
@@ -56,6 +75,13 @@ public:
     DECLARE_MESSAGE_MAP();
 
 protected:
+    // The actions of the feature buttons that are not tools of their own.
+    void OpenTravelingInfo();
+    void OpenControlPanelGuide();
+    void RunNetworkDiagnostic();
+    void StartUsagePage();
+    void StartSupportPage();
+
     HANDLE usageThread = nullptr;
     HANDLE supportThread = nullptr;
     CString section;
@@ -67,6 +93,14 @@ protected:
     CArray<GroupInfo> groups;
     BOOL usageInstalled = FALSE;
     FeatureInfo current{};
+    WebWorkerRun usageRun;
+    WebWorkerRun supportRun;
+
+private:
+    // Whether the printer answers; shows the failure message when it does not.
+    bool PrinterAnswers();
+    // Starts a web worker unless one of the page's workers is still busy.
+    void StartWebFeature(HANDLE& thread, WebWorkerRun& run, LPTHREAD_START_ROUTINE procedure);
 };
 
 class CKAVServicesPluginDlg : public CKAVWorkbayPluginDlg {

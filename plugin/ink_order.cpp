@@ -1,0 +1,125 @@
+// The "OVERWRITEINI" command: the part numbers of the printer's cartridges written into the
+// host's configuration file, as the "[InkOrderParts]" list and one section per cartridge colour,
+// taken from the cartridge-details sections of the same file.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devaccess/device.h"
+#include "plugin/feature_page.h"
+#include "plugin/host_device.h"
+#include "plugin/ink_order_text.h"
+#include "plugin/ui_helpers.h"
+#include "win/file.h"
+#include "win/file_system.h"
+#include "win/profile.h"
+
+namespace {
+
+constexpr const char* kDetailsSection = "KAVCartridgeDetails";
+constexpr int kValueBuffer = 260;
+
+CString read_value(AWorkbayHost* host, const char* section, const char* key) {
+    char value[kValueBuffer] = "";
+    host->ReadString(section, key, "", value, sizeof value, host->GetConfigFile());
+    return value;
+}
+
+// A "|" list of the configuration, every blank removed.
+void read_list(AWorkbayHost* host, const char* section, const char* key, CStringArray& parts) {
+    SplitString(read_value(host, section, key), &parts, "|", true);
+}
+
+// The printer's product number; nothing when the printer does not tell it.
+std::optional<std::string> read_product_number(AWorkbayHost* host, const char* section) {
+    ADevice* device = CreateHostDevice(host, section);
+    std::string productNumber;
+    const bool read = device != nullptr && device->GetProductNumber(productNumber);
+    DestroyHostDevice(device);
+    if (!read || productNumber.empty()) return std::nullopt;
+    return productNumber;
+}
+
+// The whole file's bytes; nothing when it cannot be read.
+std::optional<std::string> read_file(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char chunk[4096];
+    DWORD done = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, chunk, sizeof chunk, &done, nullptr) != FALSE) && done > 0)
+        bytes.append(chunk, done);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return bytes;
+}
+
+// Replaces the file's bytes; true only when every byte was written.
+bool rewrite_file(const char* path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = bytes.empty() ||
+                    (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                               nullptr) != FALSE &&
+                     written == bytes.size());
+    return CloseHandle(file) != FALSE && ok;
+}
+
+// Writes the ink-order text into the file: in place of the text that an earlier run of this
+// command left there, so that the file holds these sections once, or else appended in text
+// mode as the command always did.
+bool store_ink_order_text(const char* path, const std::string& text) {
+    if (const std::optional<std::string> bytes = read_file(path)) {
+        if (std::optional<std::string> replaced = ReplaceInkOrderText(*bytes, text)) {
+            if (rewrite_file(path, *replaced)) return true;
+            rewrite_file(path, *bytes);
+            return false;
+        }
+    }
+    return win::append_text_file(path, text);
+}
+
+}  // namespace
+
+int CKAVWorkbayPluginDlg::WriteInkOrderParts() {
+    // Without the printer's own product number the Default cartridges would be recorded as if
+    // they were this printer's.
+    const std::optional<std::string> model = read_product_number(host, name);
+    if (!model) return 1;
+    CStringArray models;
+    read_list(host, kDetailsSection, "PrinterModels", models);
+    if (models.GetSize() == 0) return 1;
+
+    CString modelSection;
+    modelSection.Format("%s.%s", kDetailsSection, "Default");
+    for (INT_PTR i = 0; i < models.GetSize(); ++i) {
+        if (models[i] == model->c_str()) {
+            modelSection.Format("%s.%s", kDetailsSection, model->c_str());
+            break;
+        }
+    }
+    CStringArray cartridges;
+    read_list(host, modelSection, "SupportedCartridges", cartridges);
+    std::vector<std::string> partNumbers;
+    for (INT_PTR i = 0; i < cartridges.GetSize(); ++i) {
+        CString cartridgeSection;
+        cartridgeSection.Format("%s.%s", modelSection.GetString(), cartridges[i].GetString());
+        partNumbers.push_back(read_value(host, cartridgeSection, "PartNumber").str());
+    }
+    const std::string text = InkOrderText(partNumbers);
+
+    const char* configFile = host->GetConfigFile();
+    const DWORD attributes = GetFileAttributesA(configFile);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesA(configFile, attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (store_ink_order_text(configFile, text)) {
+        SetFileAttributesA(configFile, GetFileAttributesA(configFile) | FILE_ATTRIBUTE_READONLY);
+    } else if (attributes != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesA(configFile, attributes);
+    }
+    return 1;
+}
