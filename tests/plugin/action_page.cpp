@@ -125,8 +125,8 @@ void ActionTest::close_page() {
     window_ = nullptr;
 }
 
-void ActionTest::press(const std::string& key) {
-    const auto& features = page.Features();
+void ActionTest::press_on(ActionPage& on, const std::string& key) {
+    const auto& features = on.Features();
     for (INT_PTR row = 0; row < features.GetSize(); ++row) {
         if (key != features[row].key) continue;
         const int id = IDC_FEATURE_BUTTON1 + static_cast<int>(row);

@@ -61,7 +61,8 @@ protected:
     void open_page() { open_page(page); }
     void close_page();
     // Clicks the button of the first row that shows the feature.
-    void press(const std::string& key);
+    void press_on(ActionPage& on, const std::string& key);
+    void press(const std::string& key) { press_on(page, key); }
     // Lets the page take the messages posted to it.
     static void pump();
     // Waits for the page's workers to end and lets the page take their messages.
