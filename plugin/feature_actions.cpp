@@ -6,6 +6,7 @@
 
 #include "devaccess/device.h"
 #include "devaccess/spooler_helpers.h"
+#include "fw/wait_cursor.h"
 #include "plugin/feature_page.h"
 #include "plugin/host_address.h"
 #include "plugin/host_device.h"
@@ -15,7 +16,6 @@
 #include "plugin/web_page_builder.h"
 #include "res/resource.h"
 #include "win/file_system.h"
-#include "win/message_box.h"
 #include "win/shell.h"
 #include "win/text.h"
 #include "win/time.h"
@@ -210,9 +210,8 @@ void CKAVWorkbayPluginDlg::StartWebFeature(HANDLE& thread, WebWorkerRun& run,
     run.pageOpened = FALSE;
     thread = CreateThread(nullptr, 0, procedure, &run, 0, nullptr);
 
-    const HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    const CWaitCursor wait;
     Sleep(kWebFeatureStartPause);
-    SetCursor(previous);
 }
 
 DWORD WINAPI CKAVWorkbayPluginDlg::UsagePageThread(LPVOID run_) {
