@@ -123,7 +123,7 @@ void CKAVWorkbayPluginDlg::OnFeatureButton(UINT id) {
         // Only the check: the help file or the guide has opened before it.
         break;
     default:
-        if (PageTool tool = GetFeatureTool(current.id)) tool(*this, current);
+        if (PageTool tool = GetFeatureTool(current.id)) tool(host, current, this);
         break;
     }
 }
@@ -235,7 +235,7 @@ LRESULT CKAVWorkbayPluginDlg::OnUsagePageDone(WPARAM, LPARAM) {
     g_ThreadFeature = usageRun.feature;
     g_bShowUsageSurvey = usageRun.pageOpened != FALSE;
     if (g_bShowUsageSurvey) {
-        if (PageTool survey = GetUsageSurveyTool()) survey(*this, g_ThreadFeature);
+        if (PageTool survey = GetUsageSurveyTool()) survey(host, g_ThreadFeature, this);
     }
     // Each usage page decides afresh whether the survey may follow it.
     g_bShowUsageSurvey = false;
@@ -249,7 +249,7 @@ LRESULT CKAVWorkbayPluginDlg::OnSupportPageDone(WPARAM, LPARAM) {
 
 int CKAVWorkbayPluginDlg::RunWirelessTestPage() {
     current.key = "NULL String";
-    if (PageTool tool = GetWirelessTestPageTool()) tool(*this, current);
+    if (PageTool tool = GetWirelessTestPageTool()) tool(host, current, this);
     return 1;
 }
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "plugin/constant_tables.h"
+#include "plugin/workbay_host.h"
 
-class CKAVWorkbayPluginDlg;
+class CWnd;
 
-// Opens a tool for `feature` with the page as its parent, and returns when the tool has ended.
-using PageTool = void (*)(CKAVWorkbayPluginDlg& page, const FeatureInfo& feature);
+// Opens a tool for `feature` (its key is the tool's section) with the page's host and the page
+// as its parent, and returns when the tool has ended.
+using PageTool = void (*)(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page);
 
 // Registration, during the library's static initialisation (or by a test); null removes a tool.
 // Feature ids outside the feature table are ignored.

@@ -11,7 +11,7 @@ std::string program_folder() {
 }
 
 template <int Id>
-void record_feature_tool(CKAVWorkbayPluginDlg&, const FeatureInfo& feature) {
+void record_feature_tool(AWorkbayHost*, const FeatureInfo& feature, CWnd*) {
     tool_calls().push_back("tool " + std::to_string(Id) + " " + feature.key);
 }
 
@@ -20,11 +20,11 @@ void set_feature_tools(std::integer_sequence<int, Ids...>, bool on) {
     (SetFeatureTool(Ids, on ? &record_feature_tool<Ids> : nullptr), ...);
 }
 
-void record_survey(CKAVWorkbayPluginDlg&, const FeatureInfo& feature) {
+void record_survey(AWorkbayHost*, const FeatureInfo& feature, CWnd*) {
     tool_calls().push_back(std::string("survey ") + feature.key);
 }
 
-void record_wireless_test_page(CKAVWorkbayPluginDlg&, const FeatureInfo& feature) {
+void record_wireless_test_page(AWorkbayHost*, const FeatureInfo& feature, CWnd*) {
     tool_calls().push_back(std::string("wireless test page ") + feature.key);
 }
 
