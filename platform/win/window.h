@@ -55,7 +55,7 @@ BOOL IsChild(HWND parent, HWND window);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 // Calls `callback` for every descendant, children of children included, in window order, until
-// it answers FALSE.
+// it answers FALSE; for a null parent, for every top-level window.
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lparam);
 // The owned popup that was active last, or the window itself.
 HWND GetLastActivePopup(HWND window);

@@ -325,14 +325,11 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lparam) {
     {
         auto& system = windows();
         std::lock_guard guard(system.mutex());
-        if (parent) {
+        // Without a parent: the top-level windows, as EnumWindows lists them.
+        if (parent)
             win::ui::collect_descendants(system, parent, all);
-        } else {
-            for (HWND top : system.top_levels()) {
-                all.push_back(top);
-                win::ui::collect_descendants(system, top, all);
-            }
-        }
+        else
+            all = system.top_levels();
     }
     for (HWND window : all) {
         if (!IsWindow(window)) continue;  // gone meanwhile

@@ -2,6 +2,8 @@
 // combo picks, spins with their buddy's EN_CHANGE, and questions nobody answers.
 #include <gtest/gtest.h>
 
+#include "win/message_box.h"
+
 #include "platform/test_windows.h"
 
 namespace {
@@ -157,6 +159,23 @@ TEST_F(ModalRuns, AnInnerDialogMayEndTheOuterOneAndBothRunsReturn) {
     // The page was disabled for the run and is enabled and active again.
     EXPECT_TRUE(IsWindowEnabled(page));
     EXPECT_EQ(GetActiveWindow(), page);
+}
+
+TEST_F(ModalRuns, AHandlerGoesOnAfterEndDialogAndMayShowABox) {
+    auto& person = pt_test::scripted_user("press 8593; answer no");
+    pt_test::DialogBehaviour behaviour;
+    int answer = 0;
+    behaviour.on_command = [&](HWND dialog, WPARAM wparam) {
+        if (wparam != 8593) return false;
+        EndDialog(dialog, 8593);
+        EXPECT_FALSE(IsWindowVisible(dialog));
+        answer = MessageBoxA(dialog, "Print another page?", "Workbay", MB_YESNO);
+        return true;
+    };
+    EXPECT_EQ(behaviour.run(module_, kStep), 8593);
+    EXPECT_EQ(answer, IDNO);
+    ASSERT_EQ(person.message_boxes().size(), 1u);
+    EXPECT_EQ(person.message_boxes()[0].owner, behaviour.window);
 }
 
 TEST_F(ModalRuns, AQuestionNobodyAnswersEndsTheRunAndFailsWithTheDialogsContents) {
