@@ -46,6 +46,9 @@ public:
     void show(const machine::UserQuestion& question) override {
         out_ << machine::describe(question) << "\n";
     }
+    void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
+        out_ << machine::describe(question) << "\n  <- " << step.written << "\n";
+    }
 
 private:
     std::ostream& out_;

@@ -51,6 +51,16 @@ void RunClean(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
     }
 }
 
+void RunAlign(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
+    if (host->ReadInt("AlignService", "AlignType", 0, host->GetConfigFile()) == 0)
+        ShowPrintheadAlignmentPage(host, feature, page);
+}
+
+void RunColorCalibration(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
+    if (host->ReadInt("ColorCalService", "ColorCalVES4", 0, host->GetConfigFile()) != 0)
+        ShowPrintheadColorCalibrationPage(host, feature, page);
+}
+
 void ShowPrintheadAlignmentPage(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
     ShowPrintheadPage(host, feature, page, {4, {7511, 7512, 7513}, kPrintText, kAlignText, IDB_ALIGN_PRINTHEADS});
 }

@@ -10,6 +10,12 @@ class CWnd;
 
 // CLEAN: the printheads' cleaning when [CleanService] CleanVES4 is not 0, else the cartridges'.
 void RunClean(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page);
+// ALIGN: the printhead page when [AlignService] AlignType is 0; 1 is the cartridge alignment
+// wizard's, any other value opens nothing.
+void RunAlign(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page);
+// COLORCAL: the printhead page when [ColorCalService] ColorCalVES4 is not 0; 0 is the cartridge
+// colour calibration's.
+void RunColorCalibration(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page);
 // The printhead page of ALIGN (with [AlignService] AlignType 0), of COLORCAL (with
 // [ColorCalService] ColorCalVES4 not 0) and of LINEFEEDCAL, with its texts, picture and title.
 void ShowPrintheadAlignmentPage(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page);

@@ -179,18 +179,22 @@ std::optional<UserStep> User::next_step(const UserQuestion& question,
                                         const std::function<bool(const UserStep&)>& fits,
                                         std::string& why) {
     std::shared_ptr<Person> person;
+    std::optional<UserStep> scripted;
     {
         std::lock_guard guard(lock_);
-        if (!script_.empty()) {
-            if (fits(script_.front())) {
-                auto step = std::move(script_.front());
-                script_.pop_front();
-                return step;
-            }
-            why = "the next step '" + script_.front().written + "' does not answer it";
-            return std::nullopt;
-        }
         person = person_;
+        if (!script_.empty()) {
+            if (!fits(script_.front())) {
+                why = "the next step '" + script_.front().written + "' does not answer it";
+                return std::nullopt;
+            }
+            scripted = std::move(script_.front());
+            script_.pop_front();
+        }
+    }
+    if (scripted) {
+        if (person) person->answered(question, *scripted);
+        return scripted;
     }
     // The person is asked outside the lock: other threads may show boxes meanwhile.
     while (person) {

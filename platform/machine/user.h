@@ -68,6 +68,11 @@ public:
     virtual void refuse(const std::string& why) { (void)why; }
     // A box that answered itself (an OK box while no answer was due), for them to see.
     virtual void show(const UserQuestion& question) { (void)question; }
+    // A question the script answered, and the step it took, for them to see.
+    virtual void answered(const UserQuestion& question, const UserStep& step) {
+        (void)question;
+        (void)step;
+    }
 };
 
 struct MessageBoxRecord {

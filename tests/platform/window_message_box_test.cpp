@@ -80,10 +80,23 @@ public:
         return answer;
     }
     void refuse(const std::string& why) override { refused.push_back(why); }
+    void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
+        seen.push_back(question.caption + " <- " + step.written);
+    }
     std::vector<std::string> answers;
     std::vector<std::string> asked;
     std::vector<std::string> refused;
+    std::vector<std::string> seen;
 };
+
+TEST_F(MessageBoxes, ThePersonSeesWhatTheScriptAnswered) {
+    auto person = std::make_shared<TerminalPerson>();
+    pt_test::user().set_person(person);
+    ASSERT_TRUE(pt_test::user().add_script("answer no"));
+    EXPECT_EQ(MessageBoxA(nullptr, "Print a test page?", "Workbay", MB_YESNO), IDNO);
+    EXPECT_EQ(person->seen, std::vector<std::string>{"Workbay <- answer no"});
+    EXPECT_TRUE(person->asked.empty());
+}
 
 TEST_F(MessageBoxes, APersonIsAskedWhenTheScriptHasNoStep) {
     auto person = std::make_shared<TerminalPerson>();
