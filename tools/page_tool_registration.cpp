@@ -15,20 +15,6 @@ enum FeatureId {
     kNetworkConfigurationPage = 17,
 };
 
-// [AlignService] AlignType 0: the printhead page; 1, the cartridge alignment wizard, is not
-// offered; any other value does nothing.
-void RunAlign(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
-    if (host->ReadInt("AlignService", "AlignType", 0, host->GetConfigFile()) == 0)
-        ShowPrintheadAlignmentPage(host, feature, page);
-}
-
-// [ColorCalService] ColorCalVES4 not 0: the printhead page; 0, the cartridge calibration
-// wizard, is not offered.
-void RunColorCalibration(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
-    if (host->ReadInt("ColorCalService", "ColorCalVES4", 0, host->GetConfigFile()) != 0)
-        ShowPrintheadColorCalibrationPage(host, feature, page);
-}
-
 void RunWirelessTestPage(AWorkbayHost* host, const FeatureInfo&, CWnd* page) {
     RunWirelessTestPageCommand(host, page);
 }
