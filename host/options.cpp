@@ -98,8 +98,12 @@ void add_tour(Options& options) {
     options.services_page = true;
     options.virtual_clock = true;
     options.steps.push_back({Step::Kind::show, {}});
+    // The cleaning's step dialogs: clean, the intermediate and the advanced clean, then done.
     options.steps.push_back({Step::Kind::press, "CLEAN"});
+    split_answers("press 8593; press 8593; press 8593; press 2", options.answers);
+    // The configuration page's dialog: print.
     options.steps.push_back({Step::Kind::press, "CONFIG"});
+    split_answers("press 8593", options.answers);
     options.steps.push_back({Step::Kind::log, {}});
 }
 

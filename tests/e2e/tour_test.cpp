@@ -1,0 +1,24 @@
+// The README's tour on the bundled example machine and configuration.
+#include <gtest/gtest.h>
+
+#include "workbay_run.h"
+
+namespace {
+
+TEST(Tour, CleansThroughThreeStagesAndPrintsTheConfigurationPage) {
+    const WorkbayRun run = run_workbay(
+        "--config " + (source_folder() / "examples/workbay.ini").string() + " --tour");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::vector<std::string> in_order = {
+        "page \"Services\"", "press CLEAN", "<- press 8593", "&Intermediate Clean",
+        "&Advanced Clean", "&Clean Again", "<- press 2", "press CONFIG", "printer log of",
+        "cleaned level 3", "cleaned level 1", "cleaned level 2", "printed configuration page"};
+    std::size_t at = 0;
+    for (const std::string& text : in_order) {
+        const std::size_t found = run.output.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << "\n" << run.output;
+        at = found;
+    }
+}
+
+}  // namespace
