@@ -98,8 +98,13 @@ void add_tour(Options& options) {
     options.services_page = true;
     options.virtual_clock = true;
     options.steps.push_back({Step::Kind::show, {}});
+    // The printhead cleaning through its three stages, Done on the last result; then Print on
+    // the configuration page's dialog.
     options.steps.push_back({Step::Kind::press, "CLEAN"});
+    for (const char* step : {"press 8593", "press 8593", "press 8593", "press 2"})
+        options.answers.push_back(step);
     options.steps.push_back({Step::Kind::press, "CONFIG"});
+    options.answers.push_back("press 8593");
     options.steps.push_back({Step::Kind::log, {}});
 }
 
