@@ -98,12 +98,13 @@ void add_tour(Options& options) {
     options.services_page = true;
     options.virtual_clock = true;
     options.steps.push_back({Step::Kind::show, {}});
-    // The cleaning's step dialogs: clean, the intermediate and the advanced clean, then done.
+    // The printhead cleaning through its three stages, Done on the last result; then Print on
+    // the configuration page's dialog.
     options.steps.push_back({Step::Kind::press, "CLEAN"});
-    split_answers("press 8593; press 8593; press 8593; press 2", options.answers);
-    // The configuration page's dialog: print.
+    for (const char* step : {"press 8593", "press 8593", "press 8593", "press 2"})
+        options.answers.push_back(step);
     options.steps.push_back({Step::Kind::press, "CONFIG"});
-    split_answers("press 8593", options.answers);
+    options.answers.push_back("press 8593");
     options.steps.push_back({Step::Kind::log, {}});
 }
 

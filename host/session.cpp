@@ -38,25 +38,51 @@ public:
     }
 };
 
-// Shows what a box or a dialog asked when it answered itself or was answered by the script.
+}  // namespace
+
+// How long the user looked at the wait cursor: each time it went away again, said once.
+struct Session::WaitReport {
+    explicit WaitReport(std::ostream& out) : out_(out) {}
+    void flush() {
+        const auto cursors = machine::current().part<machine::User>().cursors();
+        for (; seen_ + 1 < cursors.size(); ++seen_) {
+            if (cursors[seen_].cursor == "wait")
+                out_ << "wait cursor for " << cursors[seen_ + 1].time_ms - cursors[seen_].time_ms << " ms\n";
+        }
+    }
+
+private:
+    std::ostream& out_;
+    std::size_t seen_ = 0;
+};
+
+namespace {
+
+// Shows what a box or a dialog asked when it answered itself or was answered by the script,
+// after the waits that came before it.
 class QuietPerson final : public machine::Person {
 public:
-    explicit QuietPerson(std::ostream& out) : out_(out) {}
+    QuietPerson(std::ostream& out, std::shared_ptr<Session::WaitReport> waits)
+        : out_(out), waits_(std::move(waits)) {}
     std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
     void show(const machine::UserQuestion& question) override {
+        waits_->flush();
         out_ << machine::describe(question) << "\n";
     }
     void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
+        waits_->flush();
         out_ << machine::describe(question) << "\n  <- " << step.written << "\n";
     }
 
 private:
     std::ostream& out_;
+    std::shared_ptr<Session::WaitReport> waits_;
 };
 
 }  // namespace
 
-Session::Session(const Options& options, std::ostream& out) : options_(options), out_(out) {
+Session::Session(const Options& options, std::ostream& out)
+    : options_(options), out_(out), waits_(std::make_shared<WaitReport>(out)) {
     // The simulated printers of the machine's description are made by the simulators' kinds.
     sim::register_printer_kinds();
     try {
@@ -81,7 +107,7 @@ Session::Session(const Options& options, std::ostream& out) : options_(options),
     if (options.interactive)
         user.set_person(std::make_shared<TerminalPerson>());
     else
-        user.set_person(std::make_shared<QuietPerson>(out_));
+        user.set_person(std::make_shared<QuietPerson>(out_, waits_));
 }
 
 std::vector<std::string> Session::failures() const {
@@ -171,6 +197,7 @@ bool Session::press(const std::string& key_or_row) {
          << row->label << "\n";
     SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
     pump_messages();
+    waits_->flush();
     return true;
 }
 

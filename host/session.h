@@ -31,6 +31,9 @@ public:
     // Dialogs that waited for an answer nobody gave, as reported.
     std::vector<std::string> failures() const;
 
+    // Says how long each wait cursor showed, once it went away.
+    struct WaitReport;
+
 private:
     bool open_page();
     bool show_page();
@@ -51,6 +54,7 @@ private:
     HWND page_ = nullptr;
     AWorkbayPlugin* plugin_ = nullptr;
     TerminatePluginProc terminate_ = nullptr;
+    std::shared_ptr<WaitReport> waits_;
 };
 
 }  // namespace workbay
