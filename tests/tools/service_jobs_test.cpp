@@ -44,6 +44,8 @@ struct RequestCase {
     std::string bytes;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.what; }
+
 class RequestJob : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestJob, CarriesTheWritersRequestAfterTheWait) {
@@ -102,6 +104,8 @@ struct AlignCase {
     std::vector<std::string> jobs;  // document name and the row's value byte ("" for the UEL job)
     std::vector<std::uint32_t> sleeps;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << c.what; }
 
 class AlignJobs : public ::testing::TestWithParam<AlignCase> {};
 
