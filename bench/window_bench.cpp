@@ -21,8 +21,8 @@ std::string twenty_controls() {
         "    GROUPBOX \"Maintenance\", 1010, 13, 10, 290, 234\n";
     for (int k = 0; k < 9; ++k) {
         const std::string y = std::to_string(22 + 24 * k);
-        script += "    LTEXT \"Print a Con&figuration Page\", " + std::to_string(3308 + k) + ", 55, " + y +
-                  ", 166, 8\n";
+        script += "    LTEXT \"Print a Con&figuration Page\", " + std::to_string(3308 + k) +
+                  ", 55, " + y + ", 166, 8\n";
         script += "    PUSHBUTTON \"\", " + std::to_string(3317 + k) + ", 26, " + y + ", 12, 12\n";
     }
     script += "    DEFPUSHBUTTON \"&OK\", 1, 250, 250, 50, 14\nEND\n";
@@ -30,20 +30,23 @@ std::string twenty_controls() {
 }
 
 class Template {
-public:
+  public:
     Template() {
         const std::string script = twenty_controls();
         rc::SourceOptions options;
-        options.read_file = [&](const std::string&) -> std::optional<std::string> { return script; };
+        options.read_file = [&](const std::string&) -> std::optional<std::string> {
+            return script;
+        };
         table_ = rc::compile_script("bench.rc", options).table;
         const auto parsed = win::ResourceTable::parse(table_);
         if (parsed)
-            if (const auto* entry = parsed->find(win::ResourceKey::of(win::kTypeDialog), win::ResourceKey::of(1)))
+            if (const auto* entry =
+                    parsed->find(win::ResourceKey::of(win::kTypeDialog), win::ResourceKey::of(1)))
                 bytes_ = entry->data;
     }
     std::span<const BYTE> bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<BYTE> table_;
     std::span<const BYTE> bytes_;
 };
@@ -80,7 +83,8 @@ void BM_LayoutDialog(benchmark::State& state) {
         GetWindowRect(GetDlgItem(window, 3325), &last);
         MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&first), 2);
         MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&last), 2);
-        MoveWindow(GetDlgItem(window, 1010), 19, first.top - 20, 435, last.bottom + 10 - (first.top - 20), TRUE);
+        MoveWindow(GetDlgItem(window, 1010), 19, first.top - 20, 435,
+                   last.bottom + 10 - (first.top - 20), TRUE);
         offset = -offset;
     }
     DestroyWindow(window);
@@ -94,7 +98,8 @@ void BM_PaintDialog(benchmark::State& state) {
     RECT place;
     GetWindowRect(window, &place);
     const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP picture = CreateBitmap(place.right - place.left, place.bottom - place.top, 1, 32, nullptr);
+    const HBITMAP picture =
+        CreateBitmap(place.right - place.left, place.bottom - place.top, 1, 32, nullptr);
     const HGDIOBJ kept = SelectObject(dc, picture);
     for (auto _ : state)
         SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(dc),

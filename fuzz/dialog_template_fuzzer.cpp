@@ -14,7 +14,8 @@ INT_PTR CALLBACK quiet(HWND, UINT message, WPARAM, LPARAM) { return message == W
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const HWND dialog = win::ui::create_dialog(nullptr, std::span<const BYTE>(data, size), nullptr, quiet, 0);
+    const HWND dialog =
+        win::ui::create_dialog(nullptr, std::span<const BYTE>(data, size), nullptr, quiet, 0);
     if (!dialog) return 0;
     const HDC dc = CreateCompatibleDC(nullptr);
     const HBITMAP picture = CreateBitmap(320, 240, 1, 32, nullptr);

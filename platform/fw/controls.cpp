@@ -71,7 +71,8 @@ int CListCtrl::InsertItem(int item, LPCSTR text, int image) {
     description.iItem = item;
     description.pszText = const_cast<LPSTR>(text);
     description.iImage = image;
-    return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&description)));
+    return static_cast<int>(
+        SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&description)));
 }
 
 BOOL CListCtrl::SetItemText(int item, int sub_item, LPCSTR text) {
@@ -88,11 +89,13 @@ CString CListCtrl::GetItemText(int item, int sub_item) const {
     description.iSubItem = sub_item;
     description.pszText = text;
     description.cchTextMax = sizeof text;
-    SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&description));
+    SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(item),
+                reinterpret_cast<LPARAM>(&description));
     return CString(text);
 }
 
 HIMAGELIST CListCtrl::SetImageList(CImageList* images, int which) {
-    return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which),
-                                                    reinterpret_cast<LPARAM>(images ? images->m_hImageList : nullptr)));
+    return reinterpret_cast<HIMAGELIST>(
+        SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which),
+                    reinterpret_cast<LPARAM>(images ? images->m_hImageList : nullptr)));
 }

@@ -7,29 +7,29 @@
 #include "fw/wnd.h"
 
 class CPaintDC : public CDC {
-public:
+  public:
     explicit CPaintDC(CWnd* window);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps{};
 
-protected:
+  protected:
     HWND m_hWnd = nullptr;
 };
 
 class CClientDC : public CDC {
-public:
+  public:
     explicit CClientDC(CWnd* window);
     ~CClientDC() override;
 
-protected:
+  protected:
     HWND m_hWnd = nullptr;
 };
 
 class CWindowDC : public CDC {
-public:
+  public:
     explicit CWindowDC(CWnd* window);
     ~CWindowDC() override;
 
-protected:
+  protected:
     HWND m_hWnd = nullptr;
 };

@@ -58,9 +58,9 @@ std::optional<UserStep> parse_user_step(std::string_view text, std::string& erro
         int numbers;  // how many numbers follow the verb (the text of `type` comes after them)
     };
     static constexpr Verb kVerbs[] = {
-        {"press", Action::press, 1}, {"pick", Action::pick, 2},     {"tick", Action::tick, 1},
-        {"untick", Action::untick, 1}, {"type", Action::type, 1},   {"spin", Action::spin, 2},
-        {"escape", Action::escape, 0}, {"enter", Action::enter, 0}, {"close", Action::close, 0},
+        {"press", Action::press, 1},   {"pick", Action::pick, 2},    {"tick", Action::tick, 1},
+        {"untick", Action::untick, 1}, {"type", Action::type, 1},    {"spin", Action::spin, 2},
+        {"escape", Action::escape, 0}, {"enter", Action::enter, 0},  {"close", Action::close, 0},
         {"answer", Action::answer, 0}, {"choose", Action::choose, 0}};
 
     text = trim(text);
@@ -123,16 +123,16 @@ bool answers_message_box(const UserStep& step) {
 std::string describe(const UserQuestion& question) {
     std::string text;
     switch (question.kind) {
-    case UserQuestion::Kind::message_box:
-        text = "message box \"" + question.caption + "\": " + question.text + "\n  buttons:";
-        for (int result : question.buttons) text += " " + result_name(result);
-        break;
-    case UserQuestion::Kind::dialog:
-        text = "dialog \"" + question.caption + "\"";
-        break;
-    case UserQuestion::Kind::common_dialog:
-        text = question.text + " dialog \"" + question.caption + "\"";
-        break;
+        case UserQuestion::Kind::message_box:
+            text = "message box \"" + question.caption + "\": " + question.text + "\n  buttons:";
+            for (int result : question.buttons) text += " " + result_name(result);
+            break;
+        case UserQuestion::Kind::dialog:
+            text = "dialog \"" + question.caption + "\"";
+            break;
+        case UserQuestion::Kind::common_dialog:
+            text = question.text + " dialog \"" + question.caption + "\"";
+            break;
     }
     if (!question.contents.empty()) text += "\n" + question.contents;
     return text;
@@ -219,8 +219,8 @@ void User::show(const UserQuestion& question) {
 }
 
 void User::fail(const UserQuestion& question, const std::string& why) {
-    const std::string report = "The person at the screen was asked, but " + why + ":\n" +
-                               describe(question);
+    const std::string report =
+        "The person at the screen was asked, but " + why + ":\n" + describe(question);
     std::function<void(const std::string&)> handler;
     {
         std::lock_guard guard(lock_);

@@ -21,11 +21,23 @@ class Machine;
 
 // One thing the person does.
 struct UserStep {
-    enum class Action { press, pick, tick, untick, type, spin, escape, enter, close, answer, choose };
+    enum class Action {
+        press,
+        pick,
+        tick,
+        untick,
+        type,
+        spin,
+        escape,
+        enter,
+        close,
+        answer,
+        choose
+    };
     Action action = Action::press;
-    int id = 0;         // the control (press, pick, tick, untick, type, spin)
-    int value = 0;      // the entry (pick, from 0), the position (spin), the box's result (answer)
-    std::string text;   // what is typed (type) or chosen (choose)
+    int id = 0;        // the control (press, pick, tick, untick, type, spin)
+    int value = 0;     // the entry (pick, from 0), the position (spin), the box's result (answer)
+    std::string text;  // what is typed (type) or chosen (choose)
     std::string written;  // the step as the script has it
 };
 
@@ -60,7 +72,7 @@ std::string describe(const UserQuestion& question);
 
 // Someone who is asked when the script has no step left.
 class Person {
-public:
+  public:
     virtual ~Person() = default;
     // The step the person takes, as text; null when they give no answer.
     virtual std::optional<std::string> ask(const UserQuestion& question) = 0;
@@ -89,7 +101,7 @@ struct CursorRecord {
 };
 
 class User {
-public:
+  public:
     explicit User(Machine& machine);
 
     // Appends steps, separated by ';' or new lines (blank steps are skipped). False, with
@@ -119,7 +131,7 @@ public:
     void record_cursor(const std::string& cursor);
     std::vector<CursorRecord> cursors() const;
 
-private:
+  private:
     Machine& machine_;
     mutable std::mutex lock_;
     std::deque<UserStep> script_;

@@ -50,9 +50,9 @@ LRESULT find(const ComboData& data, WPARAM start, const char* text, bool exact) 
     const std::string_view wanted(text);
     for (std::size_t i = 0; i < count; ++i) {
         const auto& entry = data.entries[(first + i) % count].text;
-        const std::string_view head = exact ? std::string_view(entry)
-                                            : std::string_view(entry).substr(
-                                                  0, std::min(entry.size(), wanted.size()));
+        const std::string_view head =
+            exact ? std::string_view(entry)
+                  : std::string_view(entry).substr(0, std::min(entry.size(), wanted.size()));
         if (head.size() == wanted.size() && mb_compare_no_case(head, wanted) == 0)
             return static_cast<LRESULT>((first + i) % count);
     }
@@ -71,7 +71,8 @@ LRESULT insert(HWND combo, ComboData& data, WPARAM at, const char* text, bool so
         if (at > data.entries.size()) return CB_ERR;
         index = at;
     }
-    data.entries.insert(data.entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    data.entries.insert(data.entries.begin() + static_cast<std::ptrdiff_t>(index),
+                        std::move(entry));
     if (data.selection >= static_cast<int>(index)) ++data.selection;
     InvalidateRect(combo, nullptr, TRUE);
     return static_cast<LRESULT>(index);
@@ -122,94 +123,111 @@ LRESULT CALLBACK combo_box_procedure(HWND combo, UINT message, WPARAM wparam, LP
     if (!data) return DefWindowProcA(combo, message, wparam, lparam);
     const char* text = reinterpret_cast<const char*>(lparam);
     switch (message) {
-    case WM_CREATE: {
-        // The template's height is that of the dropped list; the window is the field.
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-        data->dropped_height = create ? create->cy : 0;
-        SetWindowPos(combo, nullptr, 0, 0, create ? create->cx : 0, kFieldHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
-    case CB_ADDSTRING: return insert(combo, *data, 0, text, true);
-    case CB_INSERTSTRING: return insert(combo, *data, wparam, text, false);
-    case CB_DELETESTRING: {
-        if (!valid(*data, wparam)) return CB_ERR;
-        data->entries.erase(data->entries.begin() + static_cast<std::ptrdiff_t>(wparam));
-        if (data->selection == static_cast<int>(wparam))
+        case WM_CREATE: {
+            // The template's height is that of the dropped list; the window is the field.
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+            data->dropped_height = create ? create->cy : 0;
+            SetWindowPos(combo, nullptr, 0, 0, create ? create->cx : 0, kFieldHeight,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_WANTARROWS;
+        case CB_ADDSTRING:
+            return insert(combo, *data, 0, text, true);
+        case CB_INSERTSTRING:
+            return insert(combo, *data, wparam, text, false);
+        case CB_DELETESTRING: {
+            if (!valid(*data, wparam)) return CB_ERR;
+            data->entries.erase(data->entries.begin() + static_cast<std::ptrdiff_t>(wparam));
+            if (data->selection == static_cast<int>(wparam))
+                data->selection = -1;
+            else if (data->selection > static_cast<int>(wparam))
+                --data->selection;
+            InvalidateRect(combo, nullptr, TRUE);
+            return static_cast<LRESULT>(data->entries.size());
+        }
+        case CB_RESETCONTENT:
+            data->entries.clear();
             data->selection = -1;
-        else if (data->selection > static_cast<int>(wparam))
-            --data->selection;
-        InvalidateRect(combo, nullptr, TRUE);
-        return static_cast<LRESULT>(data->entries.size());
-    }
-    case CB_RESETCONTENT:
-        data->entries.clear();
-        data->selection = -1;
-        data->edit_text.clear();
-        InvalidateRect(combo, nullptr, TRUE);
-        return CB_OKAY;
-    case CB_GETCOUNT: return static_cast<LRESULT>(data->entries.size());
-    case CB_GETCURSEL: return data->selection >= 0 ? data->selection : CB_ERR;
-    case CB_SETCURSEL:
-        if (!valid(*data, wparam)) {
-            set_selection(combo, *data, -1);
-            return CB_ERR;
+            data->edit_text.clear();
+            InvalidateRect(combo, nullptr, TRUE);
+            return CB_OKAY;
+        case CB_GETCOUNT:
+            return static_cast<LRESULT>(data->entries.size());
+        case CB_GETCURSEL:
+            return data->selection >= 0 ? data->selection : CB_ERR;
+        case CB_SETCURSEL:
+            if (!valid(*data, wparam)) {
+                set_selection(combo, *data, -1);
+                return CB_ERR;
+            }
+            set_selection(combo, *data, static_cast<int>(wparam));
+            return static_cast<LRESULT>(wparam);
+        case CB_GETLBTEXT: {
+            if (!valid(*data, wparam) || !lparam) return CB_ERR;
+            const auto& entry = data->entries[wparam].text;
+            std::memcpy(reinterpret_cast<char*>(lparam), entry.c_str(), entry.size() + 1);
+            return static_cast<LRESULT>(entry.size());
         }
-        set_selection(combo, *data, static_cast<int>(wparam));
-        return static_cast<LRESULT>(wparam);
-    case CB_GETLBTEXT: {
-        if (!valid(*data, wparam) || !lparam) return CB_ERR;
-        const auto& entry = data->entries[wparam].text;
-        std::memcpy(reinterpret_cast<char*>(lparam), entry.c_str(), entry.size() + 1);
-        return static_cast<LRESULT>(entry.size());
-    }
-    case CB_GETLBTEXTLEN:
-        return valid(*data, wparam) ? static_cast<LRESULT>(data->entries[wparam].text.size())
-                                    : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!valid(*data, wparam)) return CB_ERR;
-        data->entries[wparam].data = lparam;
-        return CB_OKAY;
-    case CB_GETITEMDATA: return valid(*data, wparam) ? data->entries[wparam].data : CB_ERR;
-    case CB_FINDSTRING: return find(*data, wparam, text, false);
-    case CB_FINDSTRINGEXACT: return find(*data, wparam, text, true);
-    case CB_SELECTSTRING: {
-        const LRESULT found = find(*data, wparam, text, false);
-        if (found != CB_ERR) set_selection(combo, *data, static_cast<int>(found));
-        return found;
-    }
-    case CB_SHOWDROPDOWN: show_drop_down(combo, *data, wparam != 0); return TRUE;
-    case CB_GETDROPPEDSTATE: return data->dropped ? TRUE : FALSE;
-    case WM_SETTEXT:
-        if (kind_of(combo) == CBS_DROPDOWNLIST) {
-            // A drop-down list can only show one of its entries: any other text selects none.
-            const LRESULT found = find(*data, static_cast<WPARAM>(-1), text, true);
-            set_selection(combo, *data, static_cast<int>(found));
-            return found == CB_ERR ? CB_ERR : TRUE;
+        case CB_GETLBTEXTLEN:
+            return valid(*data, wparam) ? static_cast<LRESULT>(data->entries[wparam].text.size())
+                                        : CB_ERR;
+        case CB_SETITEMDATA:
+            if (!valid(*data, wparam)) return CB_ERR;
+            data->entries[wparam].data = lparam;
+            return CB_OKAY;
+        case CB_GETITEMDATA:
+            return valid(*data, wparam) ? data->entries[wparam].data : CB_ERR;
+        case CB_FINDSTRING:
+            return find(*data, wparam, text, false);
+        case CB_FINDSTRINGEXACT:
+            return find(*data, wparam, text, true);
+        case CB_SELECTSTRING: {
+            const LRESULT found = find(*data, wparam, text, false);
+            if (found != CB_ERR) set_selection(combo, *data, static_cast<int>(found));
+            return found;
         }
-        data->edit_text = text ? text : "";
-        InvalidateRect(combo, nullptr, TRUE);
-        return TRUE;
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(lparam);
-        if (!buffer || wparam == 0) return 0;
-        const std::string shown = shown_text(combo, *data);
-        const std::size_t length = std::min(shown.size(), static_cast<std::size_t>(wparam) - 1);
-        std::memcpy(buffer, shown.data(), length);
-        buffer[length] = '\0';
-        return static_cast<LRESULT>(length);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(shown_text(combo, *data).size());
-    case WM_SETFOCUS: notify_parent(combo, CBN_SETFOCUS); return 0;
-    case WM_KILLFOCUS: notify_parent(combo, CBN_KILLFOCUS); return 0;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        paint_control(combo, message, wparam, [&](HDC dc, const RECT& client) {
-            paint_text_field(combo, dc, client, shown_text(combo, *data), true);
-        });
-        return 0;
-    default: return DefWindowProcA(combo, message, wparam, lparam);
+        case CB_SHOWDROPDOWN:
+            show_drop_down(combo, *data, wparam != 0);
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return data->dropped ? TRUE : FALSE;
+        case WM_SETTEXT:
+            if (kind_of(combo) == CBS_DROPDOWNLIST) {
+                // A drop-down list can only show one of its entries: any other text selects none.
+                const LRESULT found = find(*data, static_cast<WPARAM>(-1), text, true);
+                set_selection(combo, *data, static_cast<int>(found));
+                return found == CB_ERR ? CB_ERR : TRUE;
+            }
+            data->edit_text = text ? text : "";
+            InvalidateRect(combo, nullptr, TRUE);
+            return TRUE;
+        case WM_GETTEXT: {
+            char* buffer = reinterpret_cast<char*>(lparam);
+            if (!buffer || wparam == 0) return 0;
+            const std::string shown = shown_text(combo, *data);
+            const std::size_t length = std::min(shown.size(), static_cast<std::size_t>(wparam) - 1);
+            std::memcpy(buffer, shown.data(), length);
+            buffer[length] = '\0';
+            return static_cast<LRESULT>(length);
+        }
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(shown_text(combo, *data).size());
+        case WM_SETFOCUS:
+            notify_parent(combo, CBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            notify_parent(combo, CBN_KILLFOCUS);
+            return 0;
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            paint_control(combo, message, wparam, [&](HDC dc, const RECT& client) {
+                paint_text_field(combo, dc, client, shown_text(combo, *data), true);
+            });
+            return 0;
+        default:
+            return DefWindowProcA(combo, message, wparam, lparam);
     }
 }
 

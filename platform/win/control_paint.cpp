@@ -31,10 +31,18 @@ void draw_arrow(HDC dc, const RECT& rect, Direction direction, COLORREF color) {
     const int cy = rect.top + height(rect) / 2;
     for (int i = 0; i < 4; ++i) {
         switch (direction) {
-        case Direction::up: fill(dc, RECT{cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, color); break;
-        case Direction::down: fill(dc, RECT{cx - 3 + i, cy - 1 + i, cx + 4 - i, cy + i}, color); break;
-        case Direction::left: fill(dc, RECT{cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, color); break;
-        case Direction::right: fill(dc, RECT{cx - 1 + i, cy - 3 + i, cx + i, cy + 4 - i}, color); break;
+            case Direction::up:
+                fill(dc, RECT{cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, color);
+                break;
+            case Direction::down:
+                fill(dc, RECT{cx - 3 + i, cy - 1 + i, cx + 4 - i, cy + i}, color);
+                break;
+            case Direction::left:
+                fill(dc, RECT{cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, color);
+                break;
+            case Direction::right:
+                fill(dc, RECT{cx - 1 + i, cy - 3 + i, cx + i, cy + 4 - i}, color);
+                break;
         }
     }
 }
@@ -83,7 +91,8 @@ void draw_image(HDC dc, HANDLE image, WPARAM type, const RECT& rect, bool centre
     if (!image) return;
     const SIZE size = type == IMAGE_ICON ? icon_size(static_cast<HICON>(image))
                                          : bitmap_size(static_cast<HBITMAP>(image));
-    const POINT at = centred ? POINT{rect.left + (width(rect) - size.cx) / 2, rect.top + (height(rect) - size.cy) / 2}
+    const POINT at = centred ? POINT{rect.left + (width(rect) - size.cx) / 2,
+                                     rect.top + (height(rect) - size.cy) / 2}
                              : POINT{rect.left, rect.top};
     if (type == IMAGE_ICON)
         DrawIconEx(dc, at.x, at.y, static_cast<HICON>(image), 0, 0, 0, nullptr, DI_NORMAL);
@@ -103,9 +112,13 @@ void paint_check_mark(HDC dc, const RECT& box, bool radio, WPARAM check) {
             for (int x = 0; x < 12; ++x) {
                 const int dx = 2 * x - 11, dy = 2 * y - 11;
                 const int d = dx * dx + dy * dy;
-                COLORREF color = d <= 81 ? RGB(255, 255, 255) : d <= 121 ? GetSysColor(COLOR_BTNSHADOW) : CLR_NONE;
+                COLORREF color = d <= 81    ? RGB(255, 255, 255)
+                                 : d <= 121 ? GetSysColor(COLOR_BTNSHADOW)
+                                            : CLR_NONE;
                 if (check && d <= 16) color = ink;
-                if (color != CLR_NONE) fill(dc, RECT{box.left + x, box.top + y, box.left + x + 1, box.top + y + 1}, color);
+                if (color != CLR_NONE)
+                    fill(dc, RECT{box.left + x, box.top + y, box.left + x + 1, box.top + y + 1},
+                         color);
             }
         return;
     }
@@ -124,11 +137,14 @@ void paint_group_box(HWND box, HDC dc, const RECT& client) {
     const HBRUSH brush = control_colors(box, dc, WM_CTLCOLORSTATIC);
     const std::string caption = text_of(box);
     const SIZE size = text_size(box, dc, caption);
-    draw_edge(dc, RECT{client.left, client.top + size.cy / 2, client.right, client.bottom}, Edge::etched);
+    draw_edge(dc, RECT{client.left, client.top + size.cy / 2, client.right, client.bottom},
+              Edge::etched);
     if (caption.empty()) return;
-    const RECT behind{client.left + 8, client.top, client.left + 12 + size.cx, client.top + size.cy};
+    const RECT behind{client.left + 8, client.top, client.left + 12 + size.cx,
+                      client.top + size.cy};
     FillRect(dc, &behind, brush);
-    draw_window_text(box, dc, caption, RECT{behind.left + 2, behind.top, behind.right, behind.bottom},
+    draw_window_text(box, dc, caption,
+                     RECT{behind.left + 2, behind.top, behind.right, behind.bottom},
                      DT_LEFT | DT_TOP | DT_SINGLELINE, text_color(box, dc));
 }
 
@@ -136,8 +152,10 @@ void paint_check_box(HWND button, HDC dc, const RECT& client, const ButtonLook& 
     const HBRUSH brush = control_colors(button, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &client, brush);
     const int top = client.top + (height(client) - 13) / 2;
-    paint_check_mark(dc, RECT{client.left, top, client.left + (radio ? 12 : 13), top + 13}, radio, look.check);
-    const UINT format = (style_of(button) & BS_MULTILINE) ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER;
+    paint_check_mark(dc, RECT{client.left, top, client.left + (radio ? 12 : 13), top + 13}, radio,
+                     look.check);
+    const UINT format =
+        (style_of(button) & BS_MULTILINE) ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER;
     const RECT text{client.left + 17, client.top, client.right, client.bottom};
     draw_window_text(button, dc, text_of(button), text, DT_LEFT | format, text_color(button, dc));
     if (look.focused) draw_focus(dc, RECT{text.left - 1, text.top, text.right, text.bottom});
@@ -164,9 +182,12 @@ void paint_push_button(HWND button, HDC dc, const RECT& client, const ButtonLook
     if (look.image) {
         draw_image(dc, look.image, look.image_type, inner, true);
     } else {
-        const RECT text = look.pushed ? RECT{inner.left + 1, inner.top + 1, inner.right + 1, inner.bottom + 1} : inner;
-        draw_window_text(button, dc, text_of(button), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                         IsWindowEnabled(button) ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
+        const RECT text =
+            look.pushed ? RECT{inner.left + 1, inner.top + 1, inner.right + 1, inner.bottom + 1}
+                        : inner;
+        draw_window_text(
+            button, dc, text_of(button), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+            IsWindowEnabled(button) ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
     if (look.focused) draw_focus(dc, inside(inner, 1));
 }
@@ -189,11 +210,14 @@ void paint_control(HWND window, UINT message, WPARAM wparam,
 
 HBRUSH control_colors(HWND control, HDC dc, UINT message) {
     const HWND parent = GetParent(control);
-    auto brush = reinterpret_cast<HBRUSH>(
-        parent ? SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)) : 0);
+    auto brush = reinterpret_cast<HBRUSH>(parent ? SendMessageA(parent, message,
+                                                                reinterpret_cast<WPARAM>(dc),
+                                                                reinterpret_cast<LPARAM>(control))
+                                                 : 0);
     // A parent that chooses nothing leaves the system's colours.
-    if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcA(control, message, reinterpret_cast<WPARAM>(dc),
-                                                               reinterpret_cast<LPARAM>(control)));
+    if (!brush)
+        brush = reinterpret_cast<HBRUSH>(DefWindowProcA(
+            control, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     return brush;
 }
 
@@ -205,19 +229,27 @@ void draw_owner_item(HWND control, HDC dc, const RECT& client, UINT kind, UINT s
 
 void paint_button(HWND button, HDC dc, const RECT& client, const ButtonLook& look) {
     switch (style_of(button) & BS_TYPEMASK) {
-    case BS_OWNERDRAW:
-        draw_owner_item(button, dc, client, ODT_BUTTON,
-                        (look.pushed ? ODS_SELECTED : 0) | (look.focused ? ODS_FOCUS : 0) |
-                            (IsWindowEnabled(button) ? 0 : ODS_DISABLED));
-        return;
-    case BS_GROUPBOX: paint_group_box(button, dc, client); return;
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_3STATE:
-    case BS_AUTO3STATE: paint_check_box(button, dc, client, look, false); return;
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: paint_check_box(button, dc, client, look, true); return;
-    default: paint_push_button(button, dc, client, look); return;
+        case BS_OWNERDRAW:
+            draw_owner_item(button, dc, client, ODT_BUTTON,
+                            (look.pushed ? ODS_SELECTED : 0) | (look.focused ? ODS_FOCUS : 0) |
+                                (IsWindowEnabled(button) ? 0 : ODS_DISABLED));
+            return;
+        case BS_GROUPBOX:
+            paint_group_box(button, dc, client);
+            return;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            paint_check_box(button, dc, client, look, false);
+            return;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            paint_check_box(button, dc, client, look, true);
+            return;
+        default:
+            paint_push_button(button, dc, client, look);
+            return;
     }
 }
 
@@ -225,27 +257,46 @@ void paint_static(HWND control, HDC dc, const RECT& client, HANDLE image, WPARAM
     const DWORD style = style_of(control);
     const DWORD kind = style & SS_TYPEMASK;
     if (kind == SS_OWNERDRAW) {
-        draw_owner_item(control, dc, client, ODT_STATIC, IsWindowEnabled(control) ? 0 : ODS_DISABLED);
+        draw_owner_item(control, dc, client, ODT_STATIC,
+                        IsWindowEnabled(control) ? 0 : ODS_DISABLED);
         return;
     }
     const HBRUSH brush = control_colors(control, dc, WM_CTLCOLORSTATIC);
     switch (kind) {
-    case SS_BLACKRECT: fill(dc, client, GetSysColor(COLOR_WINDOWFRAME)); return;
-    case SS_GRAYRECT: fill(dc, client, GetSysColor(COLOR_BTNSHADOW)); return;
-    case SS_WHITERECT: fill(dc, client, GetSysColor(COLOR_WINDOW)); return;
-    case SS_BLACKFRAME:
-    case SS_GRAYFRAME:
-    case SS_WHITEFRAME: {
-        const int color = kind == SS_BLACKFRAME ? COLOR_WINDOWFRAME : kind == SS_GRAYFRAME ? COLOR_BTNSHADOW : COLOR_WINDOW;
-        FillRect(dc, &client, brush);
-        draw_edge(dc, client, Edge::thin_raised);
-        fill(dc, RECT{client.left, client.top, client.right, client.top + 1}, GetSysColor(color));
-        return;
-    }
-    case SS_ETCHEDHORZ: draw_edge(dc, RECT{client.left, client.top, client.right, client.top + 2}, Edge::thin_sunken); return;
-    case SS_ETCHEDVERT: draw_edge(dc, RECT{client.left, client.top, client.left + 2, client.bottom}, Edge::thin_sunken); return;
-    case SS_ETCHEDFRAME: draw_edge(dc, client, Edge::etched); return;
-    default: break;
+        case SS_BLACKRECT:
+            fill(dc, client, GetSysColor(COLOR_WINDOWFRAME));
+            return;
+        case SS_GRAYRECT:
+            fill(dc, client, GetSysColor(COLOR_BTNSHADOW));
+            return;
+        case SS_WHITERECT:
+            fill(dc, client, GetSysColor(COLOR_WINDOW));
+            return;
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME: {
+            const int color = kind == SS_BLACKFRAME  ? COLOR_WINDOWFRAME
+                              : kind == SS_GRAYFRAME ? COLOR_BTNSHADOW
+                                                     : COLOR_WINDOW;
+            FillRect(dc, &client, brush);
+            draw_edge(dc, client, Edge::thin_raised);
+            fill(dc, RECT{client.left, client.top, client.right, client.top + 1},
+                 GetSysColor(color));
+            return;
+        }
+        case SS_ETCHEDHORZ:
+            draw_edge(dc, RECT{client.left, client.top, client.right, client.top + 2},
+                      Edge::thin_sunken);
+            return;
+        case SS_ETCHEDVERT:
+            draw_edge(dc, RECT{client.left, client.top, client.left + 2, client.bottom},
+                      Edge::thin_sunken);
+            return;
+        case SS_ETCHEDFRAME:
+            draw_edge(dc, client, Edge::etched);
+            return;
+        default:
+            break;
     }
     FillRect(dc, &client, brush);
     if (kind == SS_ICON || kind == SS_BITMAP) {
@@ -253,8 +304,10 @@ void paint_static(HWND control, HDC dc, const RECT& client, HANDLE image, WPARAM
         return;
     }
     UINT format = kind == SS_CENTER ? DT_CENTER : kind == SS_RIGHT ? DT_RIGHT : DT_LEFT;
-    if (kind == SS_SIMPLE) format |= DT_SINGLELINE;
-    else if (kind != SS_LEFTNOWORDWRAP) format |= DT_WORDBREAK;
+    if (kind == SS_SIMPLE)
+        format |= DT_SINGLELINE;
+    else if (kind != SS_LEFTNOWORDWRAP)
+        format |= DT_WORDBREAK;
     if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_VCENTER | DT_SINGLELINE;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
@@ -266,7 +319,8 @@ void paint_text_field(HWND control, HDC dc, const RECT& client, const std::strin
     const DWORD style = style_of(control);
     const bool enabled = IsWindowEnabled(control);
     const bool read_only = !drop_button && (style & ES_READONLY);
-    HBRUSH brush = control_colors(control, dc, enabled && !read_only ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+    HBRUSH brush =
+        control_colors(control, dc, enabled && !read_only ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     RECT field = client;
     if (drop_button) {
         // A combo box draws its own sunken edge and the button that drops its list.
@@ -275,7 +329,8 @@ void paint_text_field(HWND control, HDC dc, const RECT& client, const std::strin
         const RECT button{field.right - 16, field.top, field.right, field.bottom};
         fill(dc, button, GetSysColor(COLOR_BTNFACE));
         draw_edge(dc, button, Edge::raised);
-        draw_arrow(dc, button, Direction::down, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        draw_arrow(dc, button, Direction::down,
+                   GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         field.right = button.left;
         if (!enabled) brush = GetSysColorBrush(COLOR_BTNFACE);
     }
@@ -289,8 +344,10 @@ void paint_text_field(HWND control, HDC dc, const RECT& client, const std::strin
         color = GetSysColor(COLOR_HIGHLIGHTTEXT);
     }
     UINT format = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    if (!drop_button) format |= (style & ES_CENTER) ? DT_CENTER : (style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
-    const std::string shown = !drop_button && (style & ES_PASSWORD) ? std::string(text.size(), '*') : text;
+    if (!drop_button)
+        format |= (style & ES_CENTER) ? DT_CENTER : (style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
+    const std::string shown =
+        !drop_button && (style & ES_PASSWORD) ? std::string(text.size(), '*') : text;
     draw_window_text(control, dc, shown, text_place, format, color);
 }
 
@@ -324,16 +381,21 @@ void paint_progress(HWND control, HDC dc, const RECT& client, int low, int high,
     // Blocks as wide as two thirds of the bar's height, two pixels apart.
     const int block = std::max(2, height(bar) * 2 / 3);
     for (int x = bar.left; x < bar.left + done; x += block + 2)
-        fill(dc, RECT{x, bar.top, std::min<int>(x + block, bar.left + static_cast<int>(done)), bar.bottom}, color);
+        fill(dc,
+             RECT{x, bar.top, std::min<int>(x + block, bar.left + static_cast<int>(done)),
+                  bar.bottom},
+             color);
 }
 
 void paint_list_view(HWND list, HDC dc, const RECT& client, const ListViewContents& contents) {
-    const COLORREF background = contents.background == CLR_NONE ? GetSysColor(COLOR_WINDOW) : contents.background;
+    const COLORREF background =
+        contents.background == CLR_NONE ? GetSysColor(COLOR_WINDOW) : contents.background;
     fill(dc, client, background);
     const bool header = !(style_of(list) & LVS_NOCOLUMNHEADER);
     const int header_height = header ? 17 : 0;
     int image_width = 0, image_height = 0;
-    if (contents.small_images) ImageList_GetIconSize(contents.small_images, &image_width, &image_height);
+    if (contents.small_images)
+        ImageList_GetIconSize(contents.small_images, &image_width, &image_height);
     const int row_height = std::max(15, image_height + 1);
     const COLORREF ink = GetSysColor(IsWindowEnabled(list) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     const bool grid = (contents.extended_style & LVS_EX_GRIDLINES) != 0;
@@ -341,11 +403,14 @@ void paint_list_view(HWND list, HDC dc, const RECT& client, const ListViewConten
     for (std::size_t column = 0; column < contents.columns.size(); ++column) {
         const auto& c = contents.columns[column];
         const RECT cell{x, client.top, x + c.width, client.top + header_height};
-        const UINT align = c.format == LVCFMT_RIGHT ? DT_RIGHT : c.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+        const UINT align = c.format == LVCFMT_RIGHT    ? DT_RIGHT
+                           : c.format == LVCFMT_CENTER ? DT_CENTER
+                                                       : DT_LEFT;
         if (header) {
             fill(dc, cell, GetSysColor(COLOR_BTNFACE));
             draw_edge(dc, cell, Edge::thin_raised);
-            draw_window_text(list, dc, c.text, RECT{cell.left + 4, cell.top, cell.right - 4, cell.bottom},
+            draw_window_text(list, dc, c.text,
+                             RECT{cell.left + 4, cell.top, cell.right - 4, cell.bottom},
                              align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX,
                              GetSysColor(COLOR_BTNTEXT));
         }
@@ -354,16 +419,22 @@ void paint_list_view(HWND list, HDC dc, const RECT& client, const ListViewConten
             const int top = client.top + header_height + static_cast<int>(row) * row_height;
             RECT text{x + 4, top, x + c.width - 4, top + row_height};
             if (column == 0 && contents.small_images && item.image >= 0) {
-                ImageList_Draw(contents.small_images, item.image, dc, x + 2, top + (row_height - image_height) / 2, ILD_NORMAL);
+                ImageList_Draw(contents.small_images, item.image, dc, x + 2,
+                               top + (row_height - image_height) / 2, ILD_NORMAL);
                 text.left = x + image_width + 6;
             }
             draw_window_text(list, dc, item.text(column), text,
-                             align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX, ink);
-            if (grid) fill(dc, RECT{x, top + row_height - 1, x + c.width, top + row_height}, GetSysColor(COLOR_BTNFACE));
+                             align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX,
+                             ink);
+            if (grid)
+                fill(dc, RECT{x, top + row_height - 1, x + c.width, top + row_height},
+                     GetSysColor(COLOR_BTNFACE));
         }
         if (grid) {
-            const int bottom = client.top + header_height + static_cast<int>(contents.items.size()) * row_height;
-            fill(dc, RECT{x + c.width - 1, client.top + header_height, x + c.width, bottom}, GetSysColor(COLOR_BTNFACE));
+            const int bottom =
+                client.top + header_height + static_cast<int>(contents.items.size()) * row_height;
+            fill(dc, RECT{x + c.width - 1, client.top + header_height, x + c.width, bottom},
+                 GetSysColor(COLOR_BTNFACE));
         }
         x += c.width;
     }

@@ -48,29 +48,35 @@ LRESULT CALLBACK progress_procedure(HWND bar, UINT message, WPARAM wparam, LPARA
     auto data = class_data_of<ProgressData>(bar);
     if (!data) return DefWindowProcA(bar, message, wparam, lparam);
     switch (message) {
-    case PBM_SETRANGE: return set_range(bar, *data, LOWORD(lparam), HIWORD(lparam));
-    case PBM_SETRANGE32:
-        return set_range(bar, *data, static_cast<int>(wparam), static_cast<int>(lparam));
-    case PBM_GETRANGE:
-        if (lparam) *reinterpret_cast<PBRANGE*>(lparam) = PBRANGE{data->low, data->high};
-        return wparam ? data->low : data->high;
-    case PBM_SETPOS: return move_to(bar, *data, static_cast<int>(wparam));
-    case PBM_DELTAPOS:
-        return move_to(bar, *data, static_cast<long long>(data->position) + static_cast<int>(wparam));
-    case PBM_SETSTEP: {
-        const int previous = data->step;
-        data->step = static_cast<int>(wparam);
-        return previous;
-    }
-    case PBM_STEPIT: return step_it(bar, *data);
-    case PBM_GETPOS: return data->position;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        paint_control(bar, message, wparam, [&](HDC dc, const RECT& client) {
-            paint_progress(bar, dc, client, data->low, data->high, data->position);
-        });
-        return 0;
-    default: return DefWindowProcA(bar, message, wparam, lparam);
+        case PBM_SETRANGE:
+            return set_range(bar, *data, LOWORD(lparam), HIWORD(lparam));
+        case PBM_SETRANGE32:
+            return set_range(bar, *data, static_cast<int>(wparam), static_cast<int>(lparam));
+        case PBM_GETRANGE:
+            if (lparam) *reinterpret_cast<PBRANGE*>(lparam) = PBRANGE{data->low, data->high};
+            return wparam ? data->low : data->high;
+        case PBM_SETPOS:
+            return move_to(bar, *data, static_cast<int>(wparam));
+        case PBM_DELTAPOS:
+            return move_to(bar, *data,
+                           static_cast<long long>(data->position) + static_cast<int>(wparam));
+        case PBM_SETSTEP: {
+            const int previous = data->step;
+            data->step = static_cast<int>(wparam);
+            return previous;
+        }
+        case PBM_STEPIT:
+            return step_it(bar, *data);
+        case PBM_GETPOS:
+            return data->position;
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            paint_control(bar, message, wparam, [&](HDC dc, const RECT& client) {
+                paint_progress(bar, dc, client, data->low, data->high, data->position);
+            });
+            return 0;
+        default:
+            return DefWindowProcA(bar, message, wparam, lparam);
     }
 }
 

@@ -51,35 +51,39 @@ LRESULT CALLBACK static_procedure(HWND control, UINT message, WPARAM wparam, LPA
     auto data = class_data_of<StaticData>(control);
     if (!data) return DefWindowProcA(control, message, wparam, lparam);
     switch (message) {
-    case WM_CREATE:
-        if (lparam) load_named_picture(control, *data, *reinterpret_cast<const CREATESTRUCTA*>(lparam));
-        return 0;
-    case WM_NCDESTROY:
-        if (data->loaded && data->loaded_type == IMAGE_ICON) DestroyIcon(static_cast<HICON>(data->loaded));
-        if (data->loaded && data->loaded_type == IMAGE_BITMAP) DeleteObject(data->loaded);
-        data->loaded = nullptr;
-        return 0;
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case STM_SETICON:
-        return reinterpret_cast<LRESULT>(
-            exchange_image(control, *data, IMAGE_ICON, reinterpret_cast<HANDLE>(wparam)));
-    case STM_GETICON:
-        return data->image_type == IMAGE_ICON ? reinterpret_cast<LRESULT>(data->image) : 0;
-    case STM_SETIMAGE:
-        return reinterpret_cast<LRESULT>(
-            exchange_image(control, *data, wparam, reinterpret_cast<HANDLE>(lparam)));
-    case STM_GETIMAGE:
-        return data->image_type == wparam ? reinterpret_cast<LRESULT>(data->image) : 0;
-    case WM_LBUTTONDOWN:
-        if (GetWindowLongA(control, GWL_STYLE) & SS_NOTIFY) notify_parent(control, STN_CLICKED);
-        return 0;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        paint_control(control, message, wparam, [&](HDC dc, const RECT& client) {
-            paint_static(control, dc, client, data->image, data->image_type);
-        });
-        return 0;
-    default: return DefWindowProcA(control, message, wparam, lparam);
+        case WM_CREATE:
+            if (lparam)
+                load_named_picture(control, *data, *reinterpret_cast<const CREATESTRUCTA*>(lparam));
+            return 0;
+        case WM_NCDESTROY:
+            if (data->loaded && data->loaded_type == IMAGE_ICON)
+                DestroyIcon(static_cast<HICON>(data->loaded));
+            if (data->loaded && data->loaded_type == IMAGE_BITMAP) DeleteObject(data->loaded);
+            data->loaded = nullptr;
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case STM_SETICON:
+            return reinterpret_cast<LRESULT>(
+                exchange_image(control, *data, IMAGE_ICON, reinterpret_cast<HANDLE>(wparam)));
+        case STM_GETICON:
+            return data->image_type == IMAGE_ICON ? reinterpret_cast<LRESULT>(data->image) : 0;
+        case STM_SETIMAGE:
+            return reinterpret_cast<LRESULT>(
+                exchange_image(control, *data, wparam, reinterpret_cast<HANDLE>(lparam)));
+        case STM_GETIMAGE:
+            return data->image_type == wparam ? reinterpret_cast<LRESULT>(data->image) : 0;
+        case WM_LBUTTONDOWN:
+            if (GetWindowLongA(control, GWL_STYLE) & SS_NOTIFY) notify_parent(control, STN_CLICKED);
+            return 0;
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            paint_control(control, message, wparam, [&](HDC dc, const RECT& client) {
+                paint_static(control, dc, client, data->image, data->image_type);
+            });
+            return 0;
+        default:
+            return DefWindowProcA(control, message, wparam, lparam);
     }
 }
 

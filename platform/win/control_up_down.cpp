@@ -25,24 +25,26 @@ int clamp_to_range(const UpDownData& data, int position) {
 }
 
 std::string position_text(int position, bool thousands) {
-    std::string digits = std::to_string(position < 0 ? -static_cast<long long>(position) : position);
+    std::string digits =
+        std::to_string(position < 0 ? -static_cast<long long>(position) : position);
     if (thousands)
-        for (std::size_t at = digits.size(); at > 3; at -= 3)
-            digits.insert(at - 3, ",");
+        for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
     return position < 0 ? "-" + digits : digits;
 }
 
 void show_in_buddy(HWND control, const UpDownData& data) {
     if (data.buddy && (style_of(control) & UDS_SETBUDDYINT))
-        SetWindowTextA(data.buddy,
-                       position_text(data.position, !(style_of(control) & UDS_NOTHOUSANDS)).c_str());
+        SetWindowTextA(
+            data.buddy,
+            position_text(data.position, !(style_of(control) & UDS_NOTHOUSANDS)).c_str());
 }
 
 // Reads the position back from the buddy's text; false when it holds no number.
 bool read_buddy(HWND control, UpDownData& data) {
     if (!data.buddy || !(style_of(control) & UDS_SETBUDDYINT)) return true;
     char buffer[64];
-    std::string text(buffer, static_cast<std::size_t>(GetWindowTextA(data.buddy, buffer, sizeof buffer)));
+    std::string text(buffer,
+                     static_cast<std::size_t>(GetWindowTextA(data.buddy, buffer, sizeof buffer)));
     std::erase(text, ',');
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -83,7 +85,8 @@ void align_with_buddy(HWND control, const UpDownData& data) {
 bool step(HWND control, UpDownData& data, int delta) {
     const HWND parent = GetParent(control);
     NMUPDOWN change{{control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), UDN_DELTAPOS},
-                    data.position, delta};
+                    data.position,
+                    delta};
     if (SendMessageA(parent, WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change)))
         return false;
     set_position(control, data, data.position + delta);
@@ -124,52 +127,57 @@ LRESULT CALLBACK up_down_procedure(HWND control, UINT message, WPARAM wparam, LP
     auto data = class_data_of<UpDownData>(control);
     if (!data) return DefWindowProcA(control, message, wparam, lparam);
     switch (message) {
-    case WM_CREATE:
-        if (style_of(control) & UDS_AUTOBUDDY) {
-            data->buddy = GetWindow(control, GW_HWNDPREV);
-            align_with_buddy(control, *data);
+        case WM_CREATE:
+            if (style_of(control) & UDS_AUTOBUDDY) {
+                data->buddy = GetWindow(control, GW_HWNDPREV);
+                align_with_buddy(control, *data);
+            }
+            return 0;
+        case UDM_SETRANGE:
+            data->upper = static_cast<SHORT>(LOWORD(lparam));
+            data->lower = static_cast<SHORT>(HIWORD(lparam));
+            data->position = clamp_to_range(*data, data->position);
+            return 0;
+        case UDM_SETRANGE32:
+            data->lower = static_cast<int>(wparam);
+            data->upper = static_cast<int>(lparam);
+            data->position = clamp_to_range(*data, data->position);
+            return 0;
+        case UDM_GETRANGE:
+            return MAKELRESULT(data->upper, data->lower);
+        case UDM_GETRANGE32:
+            if (wparam) *reinterpret_cast<int*>(wparam) = data->lower;
+            if (lparam) *reinterpret_cast<int*>(lparam) = data->upper;
+            return 0;
+        case UDM_SETPOS:
+            return set_position(control, *data, static_cast<SHORT>(LOWORD(lparam)));
+        case UDM_SETPOS32:
+            return set_position(control, *data, static_cast<int>(lparam));
+        case UDM_GETPOS: {
+            const bool read = read_buddy(control, *data);
+            return MAKELRESULT(data->position, read ? 0 : 1);
         }
-        return 0;
-    case UDM_SETRANGE:
-        data->upper = static_cast<SHORT>(LOWORD(lparam));
-        data->lower = static_cast<SHORT>(HIWORD(lparam));
-        data->position = clamp_to_range(*data, data->position);
-        return 0;
-    case UDM_SETRANGE32:
-        data->lower = static_cast<int>(wparam);
-        data->upper = static_cast<int>(lparam);
-        data->position = clamp_to_range(*data, data->position);
-        return 0;
-    case UDM_GETRANGE: return MAKELRESULT(data->upper, data->lower);
-    case UDM_GETRANGE32:
-        if (wparam) *reinterpret_cast<int*>(wparam) = data->lower;
-        if (lparam) *reinterpret_cast<int*>(lparam) = data->upper;
-        return 0;
-    case UDM_SETPOS: return set_position(control, *data, static_cast<SHORT>(LOWORD(lparam)));
-    case UDM_SETPOS32: return set_position(control, *data, static_cast<int>(lparam));
-    case UDM_GETPOS: {
-        const bool read = read_buddy(control, *data);
-        return MAKELRESULT(data->position, read ? 0 : 1);
-    }
-    case UDM_GETPOS32: {
-        const bool read = read_buddy(control, *data);
-        if (lparam) *reinterpret_cast<BOOL*>(lparam) = read ? FALSE : TRUE;
-        return data->position;
-    }
-    case UDM_SETBUDDY: {
-        const HWND previous = data->buddy;
-        data->buddy = reinterpret_cast<HWND>(wparam);
-        align_with_buddy(control, *data);
-        return reinterpret_cast<LRESULT>(previous);
-    }
-    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(data->buddy);
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        paint_control(control, message, wparam, [&](HDC dc, const RECT& client) {
-            paint_up_down(control, dc, client, (style_of(control) & UDS_HORZ) != 0);
-        });
-        return 0;
-    default: return DefWindowProcA(control, message, wparam, lparam);
+        case UDM_GETPOS32: {
+            const bool read = read_buddy(control, *data);
+            if (lparam) *reinterpret_cast<BOOL*>(lparam) = read ? FALSE : TRUE;
+            return data->position;
+        }
+        case UDM_SETBUDDY: {
+            const HWND previous = data->buddy;
+            data->buddy = reinterpret_cast<HWND>(wparam);
+            align_with_buddy(control, *data);
+            return reinterpret_cast<LRESULT>(previous);
+        }
+        case UDM_GETBUDDY:
+            return reinterpret_cast<LRESULT>(data->buddy);
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            paint_control(control, message, wparam, [&](HDC dc, const RECT& client) {
+                paint_up_down(control, dc, client, (style_of(control) & UDS_HORZ) != 0);
+            });
+            return 0;
+        default:
+            return DefWindowProcA(control, message, wparam, lparam);
     }
 }
 

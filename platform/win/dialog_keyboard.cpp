@@ -47,7 +47,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (previous) std::reverse(order.begin(), order.end());
     const auto start = std::find(order.begin(), order.end(), control);
     const std::size_t count = order.size();
-    const std::size_t first = start == order.end() ? 0 : static_cast<std::size_t>(start - order.begin()) + 1;
+    const std::size_t first =
+        start == order.end() ? 0 : static_cast<std::size_t>(start - order.begin()) + 1;
     for (std::size_t i = 0; i < count; ++i) {
         const HWND candidate = order[(first + i) % count];
         if (is_tab_stop(candidate)) return candidate;
@@ -63,20 +64,21 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG message) {
                                           reinterpret_cast<LPARAM>(message));
         const bool wants_all = (code & DLGC_WANTALLKEYS) != 0;
         switch (message->wParam) {
-        case VK_ESCAPE:
-            if (wants_all) break;
-            send_command(dialog, IDCANCEL);
-            return TRUE;
-        case VK_RETURN:
-            if (wants_all) break;
-            send_command(dialog, enter_id(dialog));
-            return TRUE;
-        case VK_TAB:
-            if (wants_all || (code & DLGC_WANTTAB)) break;
-            if (const HWND next = GetNextDlgTabItem(dialog, GetFocus(), FALSE))
-                SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-            return TRUE;
-        default: break;
+            case VK_ESCAPE:
+                if (wants_all) break;
+                send_command(dialog, IDCANCEL);
+                return TRUE;
+            case VK_RETURN:
+                if (wants_all) break;
+                send_command(dialog, enter_id(dialog));
+                return TRUE;
+            case VK_TAB:
+                if (wants_all || (code & DLGC_WANTTAB)) break;
+                if (const HWND next = GetNextDlgTabItem(dialog, GetFocus(), FALSE))
+                    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+                return TRUE;
+            default:
+                break;
         }
     }
     TranslateMessage(message);

@@ -41,13 +41,20 @@ namespace {
 std::string item_class(const NameOrOrdinal& field) {
     if (!field.is_ordinal) return narrow_text(field.text);
     switch (field.ordinal) {
-    case kButtonClassOrdinal: return WC_BUTTONA;
-    case kEditClassOrdinal: return WC_EDITA;
-    case kStaticClassOrdinal: return WC_STATICA;
-    case kListBoxClassOrdinal: return "ListBox";
-    case kScrollBarClassOrdinal: return "ScrollBar";
-    case kComboBoxClassOrdinal: return WC_COMBOBOXA;
-    default: return {};
+        case kButtonClassOrdinal:
+            return WC_BUTTONA;
+        case kEditClassOrdinal:
+            return WC_EDITA;
+        case kStaticClassOrdinal:
+            return WC_STATICA;
+        case kListBoxClassOrdinal:
+            return "ListBox";
+        case kScrollBarClassOrdinal:
+            return "ScrollBar";
+        case kComboBoxClassOrdinal:
+            return WC_COMBOBOXA;
+        default:
+            return {};
     }
 }
 
@@ -82,22 +89,24 @@ bool create_controls(HWND dialog, HINSTANCE instance, const DialogTemplate& dial
                      SIZE units, HFONT font, DialogData& data) {
     for (const auto& item : dialog_template.items) {
         const std::string class_name = item_class(item.window_class);
-        const std::string title = item.title.is_ordinal ? std::string() : narrow_text(item.title.text);
+        const std::string title =
+            item.title.is_ordinal ? std::string() : narrow_text(item.title.text);
         // A title that is a number names a picture resource (an icon of a static, for example).
-        const LPCSTR text = item.title.is_ordinal ? MAKEINTRESOURCEA(item.title.ordinal) : title.c_str();
+        const LPCSTR text =
+            item.title.is_ordinal ? MAKEINTRESOURCEA(item.title.ordinal) : title.c_str();
         const HWND control = CreateWindowExA(
             item.ex_style | WS_EX_NOPARENTNOTIFY, class_name.c_str(), text, item.style | WS_CHILD,
             scale(item.x, units.cx, 4), scale(item.y, units.cy, 8), scale(item.cx, units.cx, 4),
-            scale(item.cy, units.cy, 8), dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)),
-            instance,
+            scale(item.cy, units.cy, 8), dialog,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
             item.creation_data.empty() ? nullptr : const_cast<BYTE*>(item.creation_data.data()));
         if (!control) {
             if (dialog_template.style & DS_NOFAILCREATE) continue;
             return false;
         }
         if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const bool default_button = class_name == WC_BUTTONA &&
-                                    (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        const bool default_button =
+            class_name == WC_BUTTONA && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (default_button && !data.default_id) data.default_id = static_cast<WORD>(item.id);
     }
     return true;
@@ -128,8 +137,8 @@ INT_PTR modal_loop(HWND dialog) {
 }  // namespace
 
 std::shared_ptr<DialogData> dialog_data(HWND dialog) {
-    auto data = with_window(dialog, std::shared_ptr<ClassData>(),
-                            [](Window& w) { return w.class_data; });
+    auto data =
+        with_window(dialog, std::shared_ptr<ClassData>(), [](Window& w) { return w.class_data; });
     return std::dynamic_pointer_cast<DialogData>(data);
 }
 
@@ -162,7 +171,8 @@ HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWN
         ex_style |= WS_EX_CONTROLPARENT;
     }
     const SIZE units = dialog_base_units(dialog_template);
-    RECT frame{0, 0, scale(dialog_template.cx, units.cx, 4), scale(dialog_template.cy, units.cy, 8)};
+    RECT frame{0, 0, scale(dialog_template.cx, units.cx, 4),
+               scale(dialog_template.cy, units.cy, 8)};
     AdjustWindowRectEx(&frame, style, FALSE, ex_style);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     POINT place{scale(dialog_template.x, units.cx, 4), scale(dialog_template.y, units.cy, 8)};
@@ -174,9 +184,9 @@ HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWN
     std::string class_name = item_class(dialog_template.window_class);
     if (class_name.empty()) class_name = WC_DIALOGA;
     const std::string title = narrow_text(dialog_template.title);
-    const HWND dialog = CreateWindowExA(ex_style, class_name.c_str(), title.c_str(), style & ~WS_VISIBLE,
-                                        place.x, place.y, size.cx, size.cy, parent, nullptr,
-                                        instance, nullptr);
+    const HWND dialog =
+        CreateWindowExA(ex_style, class_name.c_str(), title.c_str(), style & ~WS_VISIBLE, place.x,
+                        place.y, size.cx, size.cy, parent, nullptr, instance, nullptr);
     if (!dialog) return nullptr;
     SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
     auto data = class_data_of<DialogData>(dialog);

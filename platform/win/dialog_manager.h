@@ -17,7 +17,7 @@ struct DialogData final : ClassData {
     bool ended = false;
     INT_PTR result = 0;
     WORD default_id = 0;
-    HFONT own_font = nullptr;   // the template's font, deleted with the dialog
+    HFONT own_font = nullptr;  // the template's font, deleted with the dialog
     SIZE base_units{6, 13};
     HWND saved_focus = nullptr;
     HWND disabled_owner = nullptr;  // the owner a modal run disabled, until it ends

@@ -29,20 +29,24 @@ DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, G
 
 std::string button_kind(HWND button) {
     switch (style_of(button) & BS_TYPEMASK) {
-    case BS_DEFPUSHBUTTON: return "default button";
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-        return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? "check box, ticked"
-                                                                       : "check box";
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? "radio button, ticked"
-                                                                       : "radio button";
-    case BS_GROUPBOX: return "group box";
-    case BS_OWNERDRAW: return "picture button";
-    default: return "button";
+        case BS_DEFPUSHBUTTON:
+            return "default button";
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? "check box, ticked"
+                                                                          : "check box";
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? "radio button, ticked"
+                                                                          : "radio button";
+        case BS_GROUPBOX:
+            return "group box";
+        case BS_OWNERDRAW:
+            return "picture button";
+        default:
+            return "button";
     }
 }
 
@@ -55,8 +59,7 @@ std::string describe_control(HWND control) {
     } else if (kind == WC_COMBOBOXA) {
         line += "list \"" + window_text(control) + "\" of";
         const auto entries = combo_entries(control);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            line += (i ? " | " : " ") + entries[i];
+        for (std::size_t i = 0; i < entries.size(); ++i) line += (i ? " | " : " ") + entries[i];
     } else if (kind == WC_EDITA) {
         line += std::string((style_of(control) & ES_READONLY) ? "read-only " : "") + "edit \"" +
                 window_text(control) + "\"";
@@ -117,7 +120,8 @@ std::string press(HWND control, const std::string& kind) {
 std::string tick(HWND control, const std::string& kind, bool ticked) {
     if (kind != WC_BUTTONA) return "it is not a check box";
     const DWORD type = style_of(control) & BS_TYPEMASK;
-    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_GROUPBOX || type == BS_OWNERDRAW)
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_GROUPBOX ||
+        type == BS_OWNERDRAW)
         return "it is not a check box";
     const bool now = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (now == ticked) return ticked ? "it is ticked already" : "it is not ticked";
@@ -143,13 +147,18 @@ void press_key(HWND dialog, WPARAM key) {
 // Takes one step; "" when it was taken, else why it could not be.
 std::string take(HWND dialog, const UserStep& step) {
     switch (step.action) {
-    case UserStep::Action::escape: press_key(dialog, VK_ESCAPE); return {};
-    case UserStep::Action::enter: press_key(dialog, VK_RETURN); return {};
-    case UserStep::Action::close:
-        if (!(style_of(dialog) & WS_SYSMENU)) return "the dialog has no close box";
-        SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return {};
-    default: break;
+        case UserStep::Action::escape:
+            press_key(dialog, VK_ESCAPE);
+            return {};
+        case UserStep::Action::enter:
+            press_key(dialog, VK_RETURN);
+            return {};
+        case UserStep::Action::close:
+            if (!(style_of(dialog) & WS_SYSMENU)) return "the dialog has no close box";
+            SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return {};
+        default:
+            break;
     }
     const HWND control = find_control(dialog, step.id);
     const std::string name = "control " + std::to_string(step.id);
@@ -159,17 +168,28 @@ std::string take(HWND dialog, const UserStep& step) {
     const std::string kind = class_of(control);
     std::string problem;
     switch (step.action) {
-    case UserStep::Action::press: problem = press(control, kind); break;
-    case UserStep::Action::tick: problem = tick(control, kind, true); break;
-    case UserStep::Action::untick: problem = tick(control, kind, false); break;
-    case UserStep::Action::type: problem = type_into(control, kind, step.text); break;
-    case UserStep::Action::pick:
-        problem = kind == WC_COMBOBOXA ? combo_pick(control, step.value) : "it is not a list";
-        break;
-    case UserStep::Action::spin:
-        problem = kind == UPDOWN_CLASSA ? up_down_spin(control, step.value) : "it is not a spin";
-        break;
-    default: problem = "it is not a step for a dialog"; break;
+        case UserStep::Action::press:
+            problem = press(control, kind);
+            break;
+        case UserStep::Action::tick:
+            problem = tick(control, kind, true);
+            break;
+        case UserStep::Action::untick:
+            problem = tick(control, kind, false);
+            break;
+        case UserStep::Action::type:
+            problem = type_into(control, kind, step.text);
+            break;
+        case UserStep::Action::pick:
+            problem = kind == WC_COMBOBOXA ? combo_pick(control, step.value) : "it is not a list";
+            break;
+        case UserStep::Action::spin:
+            problem =
+                kind == UPDOWN_CLASSA ? up_down_spin(control, step.value) : "it is not a spin";
+            break;
+        default:
+            problem = "it is not a step for a dialog";
+            break;
     }
     return problem.empty() ? problem : name + ": " + problem;
 }

@@ -24,7 +24,7 @@ struct ImageList {
 
 // The machine's image lists by handle.
 class ImageLists {
-public:
+  public:
     explicit ImageLists(machine::Machine&) {}
 
     HIMAGELIST add(std::shared_ptr<ImageList> list) {
@@ -48,7 +48,7 @@ public:
         return list;
     }
 
-private:
+  private:
     std::mutex lock_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<ImageList>> lists_;
     std::uintptr_t next_ = 0x30010;

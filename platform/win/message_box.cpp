@@ -15,13 +15,20 @@ using machine::UserStep;
 
 std::vector<int> buttons_of(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default: return {IDOK};
+        case MB_OKCANCEL:
+            return {IDOK, IDCANCEL};
+        case MB_ABORTRETRYIGNORE:
+            return {IDABORT, IDRETRY, IDIGNORE};
+        case MB_YESNOCANCEL:
+            return {IDYES, IDNO, IDCANCEL};
+        case MB_YESNO:
+            return {IDYES, IDNO};
+        case MB_RETRYCANCEL:
+            return {IDRETRY, IDCANCEL};
+        case MB_CANCELTRYCONTINUE:
+            return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+        default:
+            return {IDOK};
     }
 }
 
@@ -33,16 +40,18 @@ bool offers(const std::vector<int>& buttons, int result) {
 // give Cancel, and OK in a box that has only OK.
 int result_of(const UserStep& step, const std::vector<int>& buttons, UINT type) {
     switch (step.action) {
-    case UserStep::Action::answer: return offers(buttons, step.value) ? step.value : 0;
-    case UserStep::Action::enter: {
-        const auto index = static_cast<std::size_t>((type & MB_DEFMASK) >> 8);
-        return index < buttons.size() ? buttons[index] : buttons.front();
-    }
-    case UserStep::Action::escape:
-    case UserStep::Action::close:
-        if (offers(buttons, IDCANCEL)) return IDCANCEL;
-        return buttons.size() == 1 && buttons.front() == IDOK ? IDOK : 0;
-    default: return 0;
+        case UserStep::Action::answer:
+            return offers(buttons, step.value) ? step.value : 0;
+        case UserStep::Action::enter: {
+            const auto index = static_cast<std::size_t>((type & MB_DEFMASK) >> 8);
+            return index < buttons.size() ? buttons[index] : buttons.front();
+        }
+        case UserStep::Action::escape:
+        case UserStep::Action::close:
+            if (offers(buttons, IDCANCEL)) return IDCANCEL;
+            return buttons.size() == 1 && buttons.front() == IDOK ? IDOK : 0;
+        default:
+            return 0;
     }
 }
 
@@ -107,7 +116,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
         previous = std::exchange(system.cursor, cursor);
     }
     if (!previous) previous = LoadCursorA(nullptr, IDC_ARROW);
-    if (previous != cursor) machine::current().part<machine::User>().record_cursor(cursor_name(cursor));
+    if (previous != cursor)
+        machine::current().part<machine::User>().record_cursor(cursor_name(cursor));
     return previous;
 }
 

@@ -50,8 +50,8 @@ HWND window_to_paint(win::ui::WindowSystem& system, HWND filter) {
 }  // namespace
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    const WNDPROC procedure = win::ui::with_window(window, WNDPROC{nullptr},
-                                                   [](Window& w) { return w.procedure; });
+    const WNDPROC procedure =
+        win::ui::with_window(window, WNDPROC{nullptr}, [](Window& w) { return w.procedure; });
     if (!procedure) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -112,8 +112,8 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT min, UINT max, UINT remove) {
                 it = thread.posted.erase(it);  // for a window that is gone
                 continue;
             }
-            const bool for_window = !window || it->hwnd == window ||
-                                    win::ui::is_descendant(system, window, it->hwnd);
+            const bool for_window =
+                !window || it->hwnd == window || win::ui::is_descendant(system, window, it->hwnd);
             if (for_window && in_range(it->message, min, max)) {
                 *message = *it;
                 if (remove & PM_REMOVE) thread.posted.erase(it);
@@ -122,8 +122,8 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT min, UINT max, UINT remove) {
             ++it;
         }
         if (thread.quit && !window && in_range(WM_QUIT, min, max)) {
-            *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(thread.quit_code), 0,
-                           GetTickCount(), POINT{0, 0}};
+            *message = MSG{nullptr, WM_QUIT,        static_cast<WPARAM>(thread.quit_code),
+                           0,       GetTickCount(), POINT{0, 0}};
             if (remove & PM_REMOVE) thread.quit = false;
             return TRUE;
         }
@@ -164,8 +164,8 @@ BOOL TranslateMessage(const MSG* message) {
     if (!message || message->message != WM_KEYDOWN) return FALSE;
     const WPARAM key = message->wParam;
     WPARAM character = 0;
-    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE ||
-        (key >= '0' && key <= '9'))
+    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE ||
+        key == VK_SPACE || (key >= '0' && key <= '9'))
         character = key;
     else if (key >= 'A' && key <= 'Z')
         character = key - 'A' + 'a';

@@ -12,24 +12,32 @@ namespace {
 
 COLORREF system_color(int index) {
     switch (index) {
-    case COLOR_BACKGROUND: return RGB(58, 110, 165);
-    case COLOR_ACTIVECAPTION:
-    case COLOR_HIGHLIGHT: return RGB(10, 36, 106);
-    case COLOR_INACTIVECAPTION:
-    case COLOR_BTNSHADOW:
-    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
-    case COLOR_WINDOW:
-    case COLOR_CAPTIONTEXT:
-    case COLOR_HIGHLIGHTTEXT:
-    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
-    case COLOR_WINDOWFRAME:
-    case COLOR_MENUTEXT:
-    case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT:
-    case COLOR_INFOTEXT: return RGB(0, 0, 0);
-    case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
-    case COLOR_INFOBK: return RGB(255, 255, 225);
-    default: return RGB(212, 208, 200);  // faces, menus, the light edge
+        case COLOR_BACKGROUND:
+            return RGB(58, 110, 165);
+        case COLOR_ACTIVECAPTION:
+        case COLOR_HIGHLIGHT:
+            return RGB(10, 36, 106);
+        case COLOR_INACTIVECAPTION:
+        case COLOR_BTNSHADOW:
+        case COLOR_GRAYTEXT:
+            return RGB(128, 128, 128);
+        case COLOR_WINDOW:
+        case COLOR_CAPTIONTEXT:
+        case COLOR_HIGHLIGHTTEXT:
+        case COLOR_BTNHIGHLIGHT:
+            return RGB(255, 255, 255);
+        case COLOR_WINDOWFRAME:
+        case COLOR_MENUTEXT:
+        case COLOR_WINDOWTEXT:
+        case COLOR_BTNTEXT:
+        case COLOR_INFOTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_3DDKSHADOW:
+            return RGB(64, 64, 64);
+        case COLOR_INFOBK:
+            return RGB(255, 255, 225);
+        default:
+            return RGB(212, 208, 200);  // faces, menus, the light edge
     }
 }
 
@@ -79,20 +87,24 @@ void draw_edge(HDC dc, RECT rect, Edge edge) {
     const COLORREF shadow = system_color(COLOR_BTNSHADOW);
     const COLORREF dark = system_color(COLOR_3DDKSHADOW);
     switch (edge) {
-    case Edge::raised:
-        line_pair(dc, rect, highlight, dark);
-        line_pair(dc, inside(rect, 1), light, shadow);
-        break;
-    case Edge::sunken:
-        line_pair(dc, rect, shadow, highlight);
-        line_pair(dc, inside(rect, 1), dark, light);
-        break;
-    case Edge::etched:
-        line_pair(dc, rect, shadow, highlight);
-        line_pair(dc, inside(rect, 1), highlight, shadow);
-        break;
-    case Edge::thin_raised: line_pair(dc, rect, highlight, shadow); break;
-    case Edge::thin_sunken: line_pair(dc, rect, shadow, highlight); break;
+        case Edge::raised:
+            line_pair(dc, rect, highlight, dark);
+            line_pair(dc, inside(rect, 1), light, shadow);
+            break;
+        case Edge::sunken:
+            line_pair(dc, rect, shadow, highlight);
+            line_pair(dc, inside(rect, 1), dark, light);
+            break;
+        case Edge::etched:
+            line_pair(dc, rect, shadow, highlight);
+            line_pair(dc, inside(rect, 1), highlight, shadow);
+            break;
+        case Edge::thin_raised:
+            line_pair(dc, rect, highlight, shadow);
+            break;
+        case Edge::thin_sunken:
+            line_pair(dc, rect, shadow, highlight);
+            break;
     }
 }
 
@@ -135,7 +147,8 @@ void draw_close_box(HDC dc, RECT box) {
     const int top = box.top + (box.bottom - box.top - size) / 2;
     for (int i = 0; i < size; ++i) {
         fill(dc, RECT{left + i, top + i, left + i + 2, top + i + 1}, RGB(0, 0, 0));
-        fill(dc, RECT{left + size - 1 - i, top + i, left + size + 1 - i, top + i + 1}, RGB(0, 0, 0));
+        fill(dc, RECT{left + size - 1 - i, top + i, left + size + 1 - i, top + i + 1},
+             RGB(0, 0, 0));
     }
 }
 
@@ -186,7 +199,8 @@ void draw_frame(HWND window, HDC dc) {
     SetBkMode(dc, kept_mode);
     if (kept_font) SelectObject(dc, kept_font);
     DeleteObject(font);
-    if (style & WS_SYSMENU) draw_close_box(dc, RECT{bar.right - 18, bar.top + 2, bar.right - 2, bar.bottom - 2});
+    if (style & WS_SYSMENU)
+        draw_close_box(dc, RECT{bar.right - 18, bar.top + 2, bar.right - 2, bar.bottom - 2});
 }
 
 ChildPlace::ChildPlace(HDC dc, POINT offset, SIZE size) : dc_(dc), saved_(SaveDC(dc)) {

@@ -37,13 +37,13 @@ void draw_frame(HWND window, HDC dc);
 
 // While it lives, the context draws at `offset` from where it drew and only within `size` there.
 class ChildPlace {
-public:
+  public:
     ChildPlace(HDC dc, POINT offset, SIZE size);
     ~ChildPlace();
     ChildPlace(const ChildPlace&) = delete;
     ChildPlace& operator=(const ChildPlace&) = delete;
 
-private:
+  private:
     HDC dc_;
     int saved_;
 };

@@ -21,7 +21,7 @@ namespace {
 
 // A page: its copy of the description, with whatever the caller placed after the structure.
 class PageDescription {
-public:
+  public:
     explicit PageDescription(const PROPSHEETPAGEA& page)
         : storage_((std::max<std::size_t>(page.dwSize, sizeof(PROPSHEETPAGEA)) +
                     sizeof(std::max_align_t) - 1) /
@@ -30,13 +30,13 @@ public:
     }
     PROPSHEETPAGEA* get() { return reinterpret_cast<PROPSHEETPAGEA*>(storage_.data()); }
 
-private:
+  private:
     std::vector<std::max_align_t> storage_;
 };
 
 // The machine's pages by handle.
 class PropertyPages {
-public:
+  public:
     explicit PropertyPages(machine::Machine&) {}
     HPROPSHEETPAGE add(std::shared_ptr<PageDescription> page) {
         std::lock_guard guard(lock_);
@@ -55,7 +55,7 @@ public:
         return pages_.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
     }
 
-private:
+  private:
     std::mutex lock_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<PageDescription>> pages_;
     std::uintptr_t next_ = 0x40010;
@@ -124,7 +124,8 @@ HWND PropertySheet::page_window(int index) const {
 
 void PropertySheet::close_page(int index) {
     if (const HWND window = page_window(index)) DestroyWindow(window);
-    if (index >= 0 && index < page_count()) pages_[static_cast<std::size_t>(index)].window = nullptr;
+    if (index >= 0 && index < page_count())
+        pages_[static_cast<std::size_t>(index)].window = nullptr;
 }
 
 std::string PropertySheet::title(int index) const {
@@ -135,12 +136,13 @@ std::string PropertySheet::title(int index) const {
     if ((copy->dwFlags & PSP_USETITLE) && copy->pszTitle) {
         if (!IS_INTRESOURCE(copy->pszTitle)) return copy->pszTitle;
         char text[256];
-        const int length = LoadStringA(copy->hInstance,
-                                       static_cast<UINT>(reinterpret_cast<ULONG_PTR>(copy->pszTitle)),
-                                       text, sizeof text);
+        const int length = LoadStringA(
+            copy->hInstance, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(copy->pszTitle)), text,
+            sizeof text);
         return std::string(text, static_cast<std::size_t>(length));
     }
-    const auto decoded = decode_dialog_template(ui::find_dialog_template(copy->hInstance, copy->pszTemplate));
+    const auto decoded =
+        decode_dialog_template(ui::find_dialog_template(copy->hInstance, copy->pszTemplate));
     return decoded ? ui::narrow_text(decoded->title) : std::string();
 }
 

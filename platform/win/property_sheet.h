@@ -61,7 +61,7 @@ namespace win {
 // A host's property sheet: a top-level window with a caption that shows one page at a time,
 // as large as its largest page.
 class PropertySheet {
-public:
+  public:
     PropertySheet(HWND owner, const std::string& caption);
     // Destroys the page windows, the sheet window and the pages it holds.
     ~PropertySheet();
@@ -89,7 +89,7 @@ public:
     // PSP_USEHICON the icon given, else none. The sheet destroys the icons it loaded.
     HICON icon(int index);
 
-private:
+  private:
     struct Page {
         HPROPSHEETPAGE handle = nullptr;
         HWND window = nullptr;

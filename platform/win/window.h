@@ -6,7 +6,8 @@
 // window that is gone fails quietly. SendMessageA calls the window's procedure on the calling
 // thread. Window rectangles are kept relative to the parent's client area (the screen for
 // top-level windows); the frame around a client area is 18 pixels of caption, 3 of dialog frame,
-// 4 of sizing frame, 1 of border, 2 of client edge and 1 of static edge.
+// 4 of sizing frame, 1 of border, 2 of client edge and 1 of static edge. WS_EX_LAYOUTRTL mirrors
+// what a window draws (its contexts), not where its children are.
 #pragma once
 
 #include "win/types.h"
@@ -112,8 +113,7 @@ BOOL GetMessageA(LPMSG message, HWND window, UINT min, UINT max);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
-                        LPARAM lparam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The paint cycle. A window that needs painting gets WM_PAINT from the queue or UpdateWindow;
 // BeginPaint erases it (WM_ERASEBKGND) when asked and validates it.

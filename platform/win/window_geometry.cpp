@@ -106,11 +106,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-    return win::ui::with_window(window, FALSE, [](Window& w) { return w.enabled() ? TRUE : FALSE; });
+    return win::ui::with_window(window, FALSE,
+                                [](Window& w) { return w.enabled() ? TRUE : FALSE; });
 }
 
-BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags) {
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags) {
     auto& system = windows();
     bool top_level = false;
     {
@@ -231,21 +231,31 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD ex_style) {
 int GetSystemMetrics(int index) {
     const RECT screen = windows().screen();
     switch (index) {
-    case SM_CXSCREEN: return screen.right - screen.left;
-    case SM_CYSCREEN: return screen.bottom - screen.top;
-    case SM_CYCAPTION: return 18;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
-    case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    default: return 0;
+        case SM_CXSCREEN:
+            return screen.right - screen.left;
+        case SM_CYSCREEN:
+            return screen.bottom - screen.top;
+        case SM_CYCAPTION:
+            return 18;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return 4;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        default:
+            return 0;
     }
 }

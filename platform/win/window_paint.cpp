@@ -40,8 +40,8 @@ bool window_area(WindowSystem& system, HWND handle, bool whole_window, gdi::Wind
     if (!whole_window) {
         const RECT insets = frame_insets(window->style, window->ex_style);
         const SIZE size = client_size(*window);
-        area = RECT{area.left + insets.left, area.top + insets.top, area.left + insets.left + size.cx,
-                    area.top + insets.top + size.cy};
+        area = RECT{area.left + insets.left, area.top + insets.top,
+                    area.left + insets.left + size.cx, area.top + insets.top + size.cy};
     }
     out.target = gdi::DcTarget{top->surface, area};
     out.layout = (window->ex_style & WS_EX_LAYOUTRTL) ? LAYOUT_RTL : 0;
@@ -64,9 +64,8 @@ void connect_display(machine::Machine& machine, WindowSystem& system) {
 }
 
 LRESULT erase_with_class_background(HWND window, HDC dc) {
-    const HBRUSH brush = with_window(window, HBRUSH{nullptr}, [](Window& w) {
-        return w.window_class->background;
-    });
+    const HBRUSH brush =
+        with_window(window, HBRUSH{nullptr}, [](Window& w) { return w.window_class->background; });
     if (!dc || !brush) return 0;
     RECT client;
     GetClientRect(window, &client);
@@ -96,8 +95,10 @@ void print_window(HWND window, HDC dc, LPARAM flags) {
         return 0;
     });
     ChildPlace client(dc, POINT{insets.left, insets.top}, size);
-    if (flags & PRF_ERASEBKGND) SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    if (flags & PRF_CLIENT) SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
+    if (flags & PRF_ERASEBKGND)
+        SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (flags & PRF_CLIENT)
+        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
     if (!(flags & PRF_CHILDREN)) return;
     // Children in window order from the bottom, so the top one is drawn last, over the others.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

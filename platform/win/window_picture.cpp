@@ -30,7 +30,9 @@ bool save_window_picture(HWND window, const std::string& path) {
     const auto bitmap = gdi::find_as<gdi::Bitmap>(picture);
     bool written = false;
     if (bitmap && bitmap->surface) {
-        const bool png = path.size() >= 4 && mb_compare_no_case(std::string_view(path).substr(path.size() - 4), ".png") == 0;
+        const bool png =
+            path.size() >= 4 &&
+            mb_compare_no_case(std::string_view(path).substr(path.size() - 4), ".png") == 0;
         written = gdi::write_bytes(path, png ? gdi::encode_png_file(*bitmap->surface)
                                              : gdi::encode_bmp_file(*bitmap->surface));
     }

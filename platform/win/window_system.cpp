@@ -21,10 +21,10 @@ WindowSystem::WindowSystem(machine::Machine& machine) {
         WNDPROC procedure;
     };
     const Predefined predefined[] = {
-        {WC_BUTTONA, button_procedure},          {WC_STATICA, static_procedure},
-        {WC_EDITA, edit_procedure},              {WC_COMBOBOXA, combo_box_procedure},
-        {UPDOWN_CLASSA, up_down_procedure},      {PROGRESS_CLASSA, progress_procedure},
-        {WC_LISTVIEWA, list_view_procedure},     {WC_DIALOGA, dialog_procedure}};
+        {WC_BUTTONA, button_procedure},      {WC_STATICA, static_procedure},
+        {WC_EDITA, edit_procedure},          {WC_COMBOBOXA, combo_box_procedure},
+        {UPDOWN_CLASSA, up_down_procedure},  {PROGRESS_CLASSA, progress_procedure},
+        {WC_LISTVIEWA, list_view_procedure}, {WC_DIALOGA, dialog_procedure}};
     for (const auto& control : predefined) {
         WindowClass window_class;
         window_class.name = control.name;

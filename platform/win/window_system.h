@@ -36,7 +36,7 @@ struct WindowClass {
 
 // What a class procedure keeps for each of its windows (a button's check, a combo box's list).
 class ClassData {
-public:
+  public:
     virtual ~ClassData() = default;
 };
 
@@ -56,7 +56,7 @@ struct Window {
     std::thread::id thread;
     LONG_PTR user_data = 0;
     LONG_PTR dialog_words[3] = {0, 0, 0};  // DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER
-    HFONT font = nullptr;        // the font a class keeps from WM_SETFONT
+    HFONT font = nullptr;                  // the font a class keeps from WM_SETFONT
     std::shared_ptr<ClassData> class_data;
     HWND last_active_popup = nullptr;
     bool needs_paint = true;
@@ -92,7 +92,7 @@ struct ThreadState {
 };
 
 class WindowSystem {
-public:
+  public:
     explicit WindowSystem(machine::Machine& machine);
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
@@ -124,7 +124,7 @@ public:
     // Brushes of the system colours, made on first use.
     HBRUSH system_brushes[25] = {};
 
-private:
+  private:
     std::recursive_mutex lock_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::uintptr_t next_handle_ = 0x10010;

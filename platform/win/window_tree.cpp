@@ -6,8 +6,8 @@
 #include "win/window_system.h"
 
 using win::ui::Window;
-using win::ui::WindowSystem;
 using win::ui::windows;
+using win::ui::WindowSystem;
 
 namespace win::ui {
 
@@ -181,9 +181,9 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR text, DWORD style
         system.current_thread().creation_hook = nullptr;
     }
     if (hook) hook(handle);
-    CREATESTRUCTA create{create_params, instance, menu,        parent,    height,  width,
-                         y,             x,        static_cast<LONG>(style), text, class_name,
-                         ex_style};
+    CREATESTRUCTA create{
+        create_params, instance,   menu,    parent, height, width, y, x, static_cast<LONG>(style),
+        text,          class_name, ex_style};
     if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
         SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
@@ -218,7 +218,7 @@ BOOL DestroyWindow(HWND handle) {
     if (GetActiveWindow() == handle) {
         const HWND owner = GetWindow(handle, GW_OWNER);
         SetActiveWindow(owner && IsWindowEnabled(owner) && IsWindowVisible(owner) ? owner
-                                                                                   : nullptr);
+                                                                                  : nullptr);
     }
     SendMessageA(handle, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
@@ -263,11 +263,17 @@ HWND GetWindow(HWND window, UINT relation) {
     const auto& siblings = system.siblings_of(*w);
     const auto place = std::find(siblings.begin(), siblings.end(), window);
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return place + 1 < siblings.end() ? *(place + 1) : nullptr;
-    case GW_HWNDPREV: return place > siblings.begin() ? *(place - 1) : nullptr;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        case GW_HWNDFIRST:
+            return siblings.front();
+        case GW_HWNDLAST:
+            return siblings.back();
+        case GW_HWNDNEXT:
+            return place + 1 < siblings.end() ? *(place + 1) : nullptr;
+        case GW_HWNDPREV:
+            return place > siblings.begin() ? *(place - 1) : nullptr;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
     }
 }
 
@@ -277,17 +283,20 @@ HWND GetAncestor(HWND window, UINT kind) {
     Window* w = system.get(window);
     if (!w) return nullptr;
     switch (kind) {
-    case GA_PARENT: return w->parent;
-    case GA_ROOT: return win::ui::root_of(system, window);
-    case GA_ROOTOWNER: {
-        HWND root = win::ui::root_of(system, window);
-        while (Window* top = system.get(root)) {
-            if (!top->owner) break;
-            root = top->owner;
+        case GA_PARENT:
+            return w->parent;
+        case GA_ROOT:
+            return win::ui::root_of(system, window);
+        case GA_ROOTOWNER: {
+            HWND root = win::ui::root_of(system, window);
+            while (Window* top = system.get(root)) {
+                if (!top->owner) break;
+                root = top->owner;
+            }
+            return root;
         }
-        return root;
-    }
-    default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -314,9 +323,8 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int GetDlgCtrlID(HWND window) {
-    return win::ui::with_window(window, 0, [](Window& w) {
-        return w.parent ? static_cast<int>(w.id) : 0;
-    });
+    return win::ui::with_window(window, 0,
+                                [](Window& w) { return w.parent ? static_cast<int>(w.id) : 0; });
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lparam) {
@@ -347,17 +355,29 @@ HWND GetLastActivePopup(HWND window) {
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {
     return win::ui::with_window(window, LONG_PTR{0}, [&](Window& w) -> LONG_PTR {
         switch (index) {
-        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w.procedure);
-        case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w.instance);
-        case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w.parent ? w.parent : w.owner);
-        case GWLP_ID: return static_cast<LONG_PTR>(w.id);
-        case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w.style));
-        case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w.ex_style));
-        case GWLP_USERDATA: return w.user_data;
-        case DWLP_MSGRESULT: return w.dialog_words[0];
-        case DWLP_DLGPROC: return w.dialog_words[1];
-        case DWLP_USER: return w.dialog_words[2];
-        default: SetLastError(ERROR_INVALID_INDEX); return 0;
+            case GWLP_WNDPROC:
+                return reinterpret_cast<LONG_PTR>(w.procedure);
+            case GWLP_HINSTANCE:
+                return reinterpret_cast<LONG_PTR>(w.instance);
+            case GWLP_HWNDPARENT:
+                return reinterpret_cast<LONG_PTR>(w.parent ? w.parent : w.owner);
+            case GWLP_ID:
+                return static_cast<LONG_PTR>(w.id);
+            case GWL_STYLE:
+                return static_cast<LONG_PTR>(static_cast<LONG>(w.style));
+            case GWL_EXSTYLE:
+                return static_cast<LONG_PTR>(static_cast<LONG>(w.ex_style));
+            case GWLP_USERDATA:
+                return w.user_data;
+            case DWLP_MSGRESULT:
+                return w.dialog_words[0];
+            case DWLP_DLGPROC:
+                return w.dialog_words[1];
+            case DWLP_USER:
+                return w.dialog_words[2];
+            default:
+                SetLastError(ERROR_INVALID_INDEX);
+                return 0;
         }
     });
 }
@@ -370,28 +390,40 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
             field = next;
         };
         switch (index) {
-        case GWLP_WNDPROC:
-            previous = reinterpret_cast<LONG_PTR>(w.procedure);
-            w.procedure = reinterpret_cast<WNDPROC>(value);
-            break;
-        case GWLP_HINSTANCE:
-            previous = reinterpret_cast<LONG_PTR>(w.instance);
-            w.instance = reinterpret_cast<HINSTANCE>(value);
-            break;
-        case GWLP_ID: exchange(w.id, static_cast<UINT_PTR>(value)); break;
-        case GWL_STYLE:
-            previous = static_cast<LONG>(w.style);
-            w.style = static_cast<DWORD>(value);
-            break;
-        case GWL_EXSTYLE:
-            previous = static_cast<LONG>(w.ex_style);
-            w.ex_style = static_cast<DWORD>(value);
-            break;
-        case GWLP_USERDATA: exchange(w.user_data, value); break;
-        case DWLP_MSGRESULT: exchange(w.dialog_words[0], value); break;
-        case DWLP_DLGPROC: exchange(w.dialog_words[1], value); break;
-        case DWLP_USER: exchange(w.dialog_words[2], value); break;
-        default: SetLastError(ERROR_INVALID_INDEX); break;
+            case GWLP_WNDPROC:
+                previous = reinterpret_cast<LONG_PTR>(w.procedure);
+                w.procedure = reinterpret_cast<WNDPROC>(value);
+                break;
+            case GWLP_HINSTANCE:
+                previous = reinterpret_cast<LONG_PTR>(w.instance);
+                w.instance = reinterpret_cast<HINSTANCE>(value);
+                break;
+            case GWLP_ID:
+                exchange(w.id, static_cast<UINT_PTR>(value));
+                break;
+            case GWL_STYLE:
+                previous = static_cast<LONG>(w.style);
+                w.style = static_cast<DWORD>(value);
+                break;
+            case GWL_EXSTYLE:
+                previous = static_cast<LONG>(w.ex_style);
+                w.ex_style = static_cast<DWORD>(value);
+                break;
+            case GWLP_USERDATA:
+                exchange(w.user_data, value);
+                break;
+            case DWLP_MSGRESULT:
+                exchange(w.dialog_words[0], value);
+                break;
+            case DWLP_DLGPROC:
+                exchange(w.dialog_words[1], value);
+                break;
+            case DWLP_USER:
+                exchange(w.dialog_words[2], value);
+                break;
+            default:
+                SetLastError(ERROR_INVALID_INDEX);
+                break;
         }
         return previous;
     });

@@ -7,7 +7,7 @@
 namespace {
 
 class Buttons : public testing::Test {
-protected:
+  protected:
     pt_test::TestMachine machine_;
     pt_test::RecordingParent parent_;
 };
@@ -42,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickCase{"plain_check_stays", BS_CHECKBOX, BST_UNCHECKED, BST_UNCHECKED},
                     ClickCase{"auto_three_state", BS_AUTO3STATE, BST_CHECKED, BST_INDETERMINATE},
                     ClickCase{"auto_radio", BS_AUTORADIOBUTTON, BST_UNCHECKED, BST_CHECKED}),
-    [](const testing::TestParamInfo<ClickCase>& param_info) { return std::string(param_info.param.name); });
+    [](const testing::TestParamInfo<ClickCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST_F(Buttons, AutomaticRadioButtonsKeepTheirGroupExclusive) {
     const HWND tray1 = parent_.add(WC_BUTTONA, 6201, BS_AUTORADIOBUTTON | WS_GROUP);

@@ -8,13 +8,14 @@
 namespace {
 
 class Lists : public testing::Test {
-protected:
+  protected:
     LRESULT add(HWND combo, const char* text) {
         return SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     std::string entry(HWND combo, int index) {
         char buffer[64] = "";
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(buffer));
         return buffer;
     }
     pt_test::TestMachine machine_;
@@ -22,7 +23,8 @@ protected:
 };
 
 TEST_F(Lists, DropDownListHoldsEntriesDataAndOneSelection) {
-    const HWND combo = parent_.add(WC_COMBOBOXA, 1021, CBS_DROPDOWNLIST, "", RECT{10, 10, 150, 200});
+    const HWND combo =
+        parent_.add(WC_COMBOBOXA, 1021, CBS_DROPDOWNLIST, "", RECT{10, 10, 150, 200});
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_EQ(add(combo, "English"), 0);
     EXPECT_EQ(add(combo, "Deutsch"), 1);
@@ -39,7 +41,9 @@ TEST_F(Lists, DropDownListHoldsEntriesDataAndOneSelection) {
     EXPECT_EQ(SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                            reinterpret_cast<LPARAM>("deutsch")),
               2);
-    EXPECT_EQ(SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Da")), 1);
+    EXPECT_EQ(
+        SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Da")),
+        1);
 
     // A text that is no entry leaves nothing selected; an entry's text selects it.
     SetWindowTextA(combo, "Choose");
@@ -82,8 +86,8 @@ TEST_F(Lists, PickSendsTheNotificationsOfAMousePick) {
 }
 
 TEST_F(Lists, ReportViewColumnsItemsAndSubItems) {
-    const HWND list = parent_.add(WC_LISTVIEWA, 1003, LVS_REPORT | LVS_SINGLESEL, "",
-                                  RECT{0, 0, 400, 200});
+    const HWND list =
+        parent_.add(WC_LISTVIEWA, 1003, LVS_REPORT | LVS_SINGLESEL, "", RECT{0, 0, 400, 200});
     EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                            LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT),
               0);
@@ -150,8 +154,10 @@ TEST_F(Lists, ImageListsCutPicturesAndBelongToTheirList) {
     DeleteObject(strip);
 
     const HWND list = parent_.add(WC_LISTVIEWA, 1003, LVS_REPORT);
-    EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images)), 0);
-    EXPECT_EQ(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(images));
+    EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images)),
+              0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0),
+              reinterpret_cast<LRESULT>(images));
     DestroyWindow(list);
     EXPECT_EQ(ImageList_GetImageCount(images), 0);  // destroyed with its list
     EXPECT_FALSE(ImageList_Destroy(images));

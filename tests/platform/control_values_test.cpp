@@ -9,7 +9,7 @@
 namespace {
 
 class Values : public testing::Test {
-protected:
+  protected:
     pt_test::TestMachine machine_;
     pt_test::RecordingParent parent_;
 };
@@ -94,8 +94,8 @@ struct ProgressStep {
     UINT message;
     WPARAM wparam;
     LPARAM lparam;
-    LRESULT answer;   // what the message answers: the state before
-    int position;     // the position after
+    LRESULT answer;  // what the message answers: the state before
+    int position;    // the position after
 };
 
 TEST_F(Values, ProgressBarMovesAnswerThePositionBefore) {
@@ -104,8 +104,8 @@ TEST_F(Values, ProgressBarMovesAnswerThePositionBefore) {
         {PBM_SETRANGE, 0, MAKELPARAM(0, 50), MAKELRESULT(0, 100), 0},
         {PBM_SETSTEP, 20, 0, 10, 0},
         {PBM_SETPOS, 45, 0, 0, 45},
-        {PBM_DELTAPOS, 10, 0, 45, 50},          // kept at the upper bound
-        {PBM_STEPIT, 0, 0, 50, 20},             // past the end: again from the start
+        {PBM_DELTAPOS, 10, 0, 45, 50},  // kept at the upper bound
+        {PBM_STEPIT, 0, 0, 50, 20},     // past the end: again from the start
         {PBM_STEPIT, 0, 0, 20, 40},
         {PBM_SETPOS, static_cast<WPARAM>(-3), 0, 40, 0},
         {PBM_SETRANGE, 0, MAKELPARAM(10, 65535), MAKELRESULT(0, 50), 10},  // 16-bit bounds

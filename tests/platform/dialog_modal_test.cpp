@@ -2,9 +2,8 @@
 // combo picks, spins with their buddy's EN_CHANGE, and questions nobody answers.
 #include <gtest/gtest.h>
 
-#include "win/message_box.h"
-
 #include "platform/test_windows.h"
+#include "win/message_box.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ END
 )";
 
 class ModalRuns : public testing::Test {
-protected:
+  protected:
     void SetUp() override { module_ = pt_test::compile_resources(machine_, kScript); }
     pt_test::TestMachine machine_;
     HMODULE module_ = nullptr;
@@ -91,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A disabled Cancel button takes no Escape; without a default button Enter gives IDOK.
         KeyCase{"escape_with_disabled_cancel", "escape; enter", kNoDefault, nullptr, IDOK},
         KeyCase{"press", "press 5", kNoDefault, nullptr, 5}),
-    [](const testing::TestParamInfo<KeyCase>& param_info) { return std::string(param_info.param.name); });
+    [](const testing::TestParamInfo<KeyCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST_F(ModalRuns, PicksSpinsTicksAndTypingReachTheDialog) {
     pt_test::scripted_user("pick 450 1; spin 3735 3; tick 9033; press 1");
@@ -186,7 +187,8 @@ TEST_F(ModalRuns, AQuestionNobodyAnswersEndsTheRunAndFailsWithTheDialogsContents
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("dialog \"Step\""), std::string::npos) << failures[0];
     EXPECT_NE(failures[0].find("[1] default button \"&OK\""), std::string::npos) << failures[0];
-    EXPECT_NE(failures[0].find("[2] button \"&Cancel\" (hidden)"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("[2] button \"&Cancel\" (hidden)"), std::string::npos)
+        << failures[0];
 }
 
 struct RefusedStep {

@@ -30,17 +30,19 @@ struct PageLog {
 PageLog page_log;
 
 INT_PTR CALLBACK page_procedure(HWND, UINT message, WPARAM, LPARAM lparam) {
-    if (message == WM_INITDIALOG) page_log.descriptions.push_back(reinterpret_cast<const PROPSHEETPAGEA*>(lparam));
+    if (message == WM_INITDIALOG)
+        page_log.descriptions.push_back(reinterpret_cast<const PROPSHEETPAGEA*>(lparam));
     if (message == WM_DESTROY) ++page_log.destroyed;
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 class PropertyPages : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         page_log = {};
-        module_ = pt_test::compile_resources(
-            machine_, std::string(kScriptHead) + "32516 ICON \"" + pt_test::fixture_path("icon.ico") + "\"\n");
+        module_ =
+            pt_test::compile_resources(machine_, std::string(kScriptHead) + "32516 ICON \"" +
+                                                     pt_test::fixture_path("icon.ico") + "\"\n");
         ASSERT_NE(module_, nullptr);
         description_.dwSize = sizeof(PROPSHEETPAGEA);
         description_.dwFlags = PSP_USEICONID | PSP_USETITLE;

@@ -36,7 +36,7 @@ END
 )";
 
 class Dialogs : public testing::Test {
-protected:
+  protected:
     void SetUp() override { module_ = pt_test::compile_resources(machine_, kScript); }
     RECT place_in_dialog(HWND dialog, int id) {
         RECT rect;
@@ -114,9 +114,9 @@ TEST_F(Dialogs, FocusGoesToTheFirstTabStopAsInitialisationLeftIt) {
             return TRUE;
         };
         const auto bytes = win::ui::find_dialog_template(module_, MAKEINTRESOURCEA(kStep));
-        const HWND dialog = win::ui::create_dialog(module_, bytes, nullptr,
-                                                   pt_test::DialogBehaviour::procedure,
-                                                   reinterpret_cast<LPARAM>(&behaviour));
+        const HWND dialog =
+            win::ui::create_dialog(module_, bytes, nullptr, pt_test::DialogBehaviour::procedure,
+                                   reinterpret_cast<LPARAM>(&behaviour));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focused);
         DestroyWindow(dialog);
@@ -149,11 +149,12 @@ TEST_F(Dialogs, ModelessDialogsShowAndTakeKeysThroughIsDialogMessage) {
 }
 
 TEST_F(Dialogs, PictureStaticsLoadTheIconTheirTemplateNames) {
-    const HMODULE module = pt_test::compile_resources(
-        machine_, "7 ICON \"" + pt_test::fixture_path("icon.ico") +
-                      "\"\n300 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP\nBEGIN\n"
-                      "    ICON 7, 4401, 4, 4\n    ICON 8, 4402, 40, 4\nEND\n",
-        "icons.rsc");
+    const HMODULE module =
+        pt_test::compile_resources(machine_,
+                                   "7 ICON \"" + pt_test::fixture_path("icon.ico") +
+                                       "\"\n300 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP\nBEGIN\n"
+                                       "    ICON 7, 4401, 4, 4\n    ICON 8, 4402, 40, 4\nEND\n",
+                                   "icons.rsc");
     pt_test::DialogBehaviour behaviour;
     const HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(300), nullptr,
                                            pt_test::DialogBehaviour::procedure,

@@ -44,7 +44,7 @@ END
 // The framework's dialogs take their templates from the application's resource module: the
 // test fixture's application serves, with the test's templates as its resources.
 class Framework : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         module_ = pt_test::compile_resources(machine_, kScript);
         ASSERT_NE(module_, nullptr);
@@ -80,7 +80,7 @@ TEST_F(Framework, TemporaryObjectsGoWithTheirWindow) {
 }
 
 class CountingWnd : public CWnd {
-public:
+  public:
     int destroyed = 0;
     void PostNcDestroy() override { ++destroyed; }
 };
@@ -104,7 +104,7 @@ TEST_F(Framework, AWindowHasOneObjectAndLosesItWhenDestroyed) {
 
 // A property page as the host's sheet shows it: attached in its dialog procedure.
 class ServicesPage : public CPropertyPage {
-public:
+  public:
     std::vector<UINT> pressed;
     std::vector<WPARAM> done;
     bool initialised = false;
@@ -119,7 +119,8 @@ public:
     }
     static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM, LPARAM lparam) {
         if (message != WM_INITDIALOG) return FALSE;
-        auto* page = reinterpret_cast<ServicesPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lparam)->lParam);
+        auto* page =
+            reinterpret_cast<ServicesPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lparam)->lParam);
         if (page == nullptr || !page->SubclassWindow(window)) return FALSE;
         return page->OnInitDialog();
     }
@@ -127,8 +128,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ServicesPage, CPropertyPage)
-    ON_MESSAGE(WM_APP + 1, OnPageDone)
-    ON_COMMAND_RANGE(3317, 3325, OnFeatureButton)
+ON_MESSAGE(WM_APP + 1, OnPageDone)
+ON_COMMAND_RANGE(3317, 3325, OnFeatureButton)
 END_MESSAGE_MAP()
 
 TEST_F(Framework, APropertyPageAttachesToTheSheetsWindowAgainAndAgain) {
@@ -159,7 +160,7 @@ TEST_F(Framework, APropertyPageAttachesToTheSheetsWindowAgainAndAgain) {
 }
 
 class PaperDialog : public CDialog {
-public:
+  public:
     PaperDialog() : CDialog(6101) {}
     CString code = "7241";
     int language = 1;
@@ -222,7 +223,9 @@ TEST_F(Framework, NoCheckedRadioReadsMinusOneAndCancelReadsNothing) {
         const char* script;
         INT_PTR result;
         int tray;
-    } runs[] = {{"press 1", IDOK, -1}, {"press 6202; press 2", IDCANCEL, -1}, {"press 6202; press 1", IDOK, 1}};
+    } runs[] = {{"press 1", IDOK, -1},
+                {"press 6202; press 2", IDCANCEL, -1},
+                {"press 6202; press 1", IDOK, 1}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.script);
         pt_test::scripted_user(run.script);
@@ -234,7 +237,7 @@ TEST_F(Framework, NoCheckedRadioReadsMinusOneAndCancelReadsNothing) {
 }
 
 class PaintedWnd : public CWnd {
-public:
+  public:
     COLORREF seen = 0;
     void OnPaint() {
         CPaintDC dc(this);
@@ -245,7 +248,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(PaintedWnd, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 TEST_F(Framework, PaintContextsDrawOnTheWindow) {
@@ -274,7 +277,7 @@ TEST_F(Framework, TheSafeOwnerIsTheTopLevelWindowAndCanBeDisabled) {
 
 TEST_F(Framework, ModelessDialogsGoWithDestroyWindow) {
     class Progress : public CDialog {
-    public:
+      public:
         bool gone = false;
         void PostNcDestroy() override { gone = true; }
     } dialog;

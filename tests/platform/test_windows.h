@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,7 @@ inline std::string command_text(WPARAM wparam) {
 
 // A top-level window that records the commands, notifications and scrolls its controls send.
 class RecordingParent {
-public:
+  public:
     RecordingParent() {
         WNDCLASSA parent{};
         parent.lpfnWndProc = procedure;
@@ -117,12 +117,13 @@ public:
     std::vector<NMUPDOWN> moves;        // what UDN_DELTAPOS proposed
     bool refuse_moves = false;
 
-private:
+  private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         auto* self = reinterpret_cast<RecordingParent*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (self && message == WM_COMMAND) {
             self->commands.push_back(command_text(wparam));
-            self->checks_seen.push_back(SendMessageA(reinterpret_cast<HWND>(lparam), BM_GETCHECK, 0, 0));
+            self->checks_seen.push_back(
+                SendMessageA(reinterpret_cast<HWND>(lparam), BM_GETCHECK, 0, 0));
         }
         if (self && (message == WM_NOTIFY || message == WM_HSCROLL || message == WM_VSCROLL))
             self->others.push_back({window, message, wparam, lparam});
@@ -142,7 +143,7 @@ private:
 // clicks of `ending_ids` (the dialog procedure's LPARAM at WM_INITDIALOG is the behaviour).
 struct DialogBehaviour {
     std::vector<int> ending_ids{IDOK, IDCANCEL};
-    std::function<BOOL(HWND dialog)> on_init;            // answers WM_INITDIALOG; default TRUE
+    std::function<BOOL(HWND dialog)> on_init;  // answers WM_INITDIALOG; default TRUE
     std::function<bool(HWND dialog, WPARAM wparam)> on_command;  // true: handled
     std::vector<std::string> commands;
     HWND window = nullptr;
@@ -160,7 +161,8 @@ struct DialogBehaviour {
         if (self->on_command && self->on_command(dialog, wparam)) return TRUE;
         const int id = LOWORD(wparam);
         if (HIWORD(wparam) == BN_CLICKED &&
-            std::find(self->ending_ids.begin(), self->ending_ids.end(), id) != self->ending_ids.end())
+            std::find(self->ending_ids.begin(), self->ending_ids.end(), id) !=
+                self->ending_ids.end())
             EndDialog(dialog, id);
         return TRUE;
     }

@@ -11,7 +11,7 @@
 namespace {
 
 class MessageBoxes : public testing::Test {
-protected:
+  protected:
     pt_test::TestMachine machine_;
 };
 
@@ -39,7 +39,8 @@ TEST_P(BoxAnswers, TheNextStepAnswersTheBox) {
 INSTANTIATE_TEST_SUITE_P(
     Types, BoxAnswers,
     testing::Values(BoxCase{"yes_no", MB_YESNO, "answer no", IDNO, 0},
-                    BoxCase{"enter_takes_the_default", MB_YESNOCANCEL | MB_DEFBUTTON2, "enter", IDNO, 0},
+                    BoxCase{"enter_takes_the_default", MB_YESNOCANCEL | MB_DEFBUTTON2, "enter",
+                            IDNO, 0},
                     BoxCase{"escape_cancels", MB_OKCANCEL, "escape", IDCANCEL, 0},
                     BoxCase{"escape_in_an_ok_box", MB_OK, "escape", IDOK, 0},
                     BoxCase{"number", MB_RETRYCANCEL, "answer 4", IDRETRY, 0},
@@ -49,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"answer_the_box_lacks", MB_YESNO, "answer ok", 0, 1},
                     BoxCase{"escape_without_cancel", MB_YESNO, "escape", 0, 1},
                     BoxCase{"nobody_answers", MB_YESNO, "", 0, 0}),
-    [](const testing::TestParamInfo<BoxCase>& param_info) { return std::string(param_info.param.name); });
+    [](const testing::TestParamInfo<BoxCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST_F(MessageBoxes, EveryBoxIsRecordedFromEveryThread) {
     pt_test::scripted_user("");
@@ -57,7 +60,9 @@ TEST_F(MessageBoxes, EveryBoxIsRecordedFromEveryThread) {
                                        nullptr, nullptr);
     MessageBoxA(owner, "The computer is unable to establish two-way communication with the device.",
                 "Printer 1", MB_OK | MB_RTLREADING | MB_RIGHT);
-    std::thread([] { MessageBoxA(nullptr, "from the worker", nullptr, MB_ICONEXCLAMATION); }).join();
+    std::thread([] {
+        MessageBoxA(nullptr, "from the worker", nullptr, MB_ICONEXCLAMATION);
+    }).join();
     const auto boxes = pt_test::user().message_boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].owner, owner);
@@ -71,7 +76,7 @@ TEST_F(MessageBoxes, EveryBoxIsRecordedFromEveryThread) {
 
 // Someone at the terminal: answers as told, once with something the box cannot take.
 class TerminalPerson : public machine::Person {
-public:
+  public:
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
         asked.push_back(machine::describe(question));
         if (answers.empty()) return std::nullopt;
@@ -104,7 +109,8 @@ TEST_F(MessageBoxes, APersonIsAskedWhenTheScriptHasNoStep) {
     pt_test::user().set_person(person);
     EXPECT_EQ(MessageBoxA(nullptr, "Print a test page?", "Workbay", MB_YESNO), IDYES);
     EXPECT_EQ(person->asked.size(), 2u);
-    EXPECT_NE(person->asked[0].find("message box \"Workbay\": Print a test page?"), std::string::npos);
+    EXPECT_NE(person->asked[0].find("message box \"Workbay\": Print a test page?"),
+              std::string::npos);
     EXPECT_NE(person->asked[0].find("buttons: yes no"), std::string::npos);
     EXPECT_EQ(person->refused, std::vector<std::string>{"'press 1' does not answer it"});
 }
@@ -129,7 +135,8 @@ TEST(UserScripts, StepsAreReadOrRefusedWhole) {
     machine::Machine machine;
     machine::User person(machine);
     std::string error;
-    EXPECT_TRUE(person.add_script("press 8593; pick 450 2\n type 3704  1O 2 ;spin 3740 6;answer yes", &error));
+    EXPECT_TRUE(person.add_script(
+        "press 8593; pick 450 2\n type 3704  1O 2 ;spin 3740 6;answer yes", &error));
     EXPECT_EQ(person.steps_left(), 5u);
     const struct {
         const char* script;
@@ -146,11 +153,14 @@ TEST(UserScripts, StepsAreReadOrRefusedWhole) {
     }
     EXPECT_EQ(person.steps_left(), 5u);
     std::string why;
-    const auto step = person.next_step({}, [](const machine::UserStep&) { return true; }, why);
+    const auto step = person.next_step(
+        {}, [](const machine::UserStep&) { return true; }, why);
     ASSERT_TRUE(step);
     EXPECT_EQ(step->id, 8593);
-    person.next_step({}, [](const machine::UserStep&) { return true; }, why);
-    const auto typed = person.next_step({}, [](const machine::UserStep&) { return true; }, why);
+    person.next_step(
+        {}, [](const machine::UserStep&) { return true; }, why);
+    const auto typed = person.next_step(
+        {}, [](const machine::UserStep&) { return true; }, why);
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->text, "1O 2");
 }

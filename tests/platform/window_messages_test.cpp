@@ -18,7 +18,7 @@ LRESULT CALLBACK counting_procedure(HWND window, UINT message, WPARAM wparam, LP
 }
 
 class Messages : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         paints = 0;
         WNDCLASSA counting{};
@@ -99,7 +99,8 @@ TEST_F(Messages, ShownWindowsArePaintedOnceParentFirst) {
         DispatchMessageA(&message);
     }
     using Step = std::pair<HWND, UINT>;
-    EXPECT_EQ(taken, (std::vector<Step>{{window_, WM_APP}, {window_, WM_PAINT}, {child_, WM_PAINT}}));
+    EXPECT_EQ(taken,
+              (std::vector<Step>{{window_, WM_APP}, {window_, WM_PAINT}, {child_, WM_PAINT}}));
     EXPECT_EQ(paints, 2);
     InvalidateRect(window_, nullptr, TRUE);
     ASSERT_TRUE(UpdateWindow(window_));

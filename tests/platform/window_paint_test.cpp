@@ -43,28 +43,31 @@ Painter* painter = nullptr;
 
 INT_PTR CALLBACK painting_procedure(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
     switch (message) {
-    case WM_INITDIALOG:
-        SendDlgItemMessageA(dialog, 3703, PBM_SETPOS, 50, 0);
-        return TRUE;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-        painter->drawn.push_back(*item);
-        // Far more than the control: only its own place may show it.
-        const RECT beyond{-20, -20, item->rcItem.right + 50, item->rcItem.bottom + 50};
-        FillRect(item->hDC, &beyond, painter->red);
-        return TRUE;
-    }
-    case WM_CTLCOLORSTATIC: return reinterpret_cast<INT_PTR>(painter->white);
-    default: return FALSE;
+        case WM_INITDIALOG:
+            SendDlgItemMessageA(dialog, 3703, PBM_SETPOS, 50, 0);
+            return TRUE;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+            painter->drawn.push_back(*item);
+            // Far more than the control: only its own place may show it.
+            const RECT beyond{-20, -20, item->rcItem.right + 50, item->rcItem.bottom + 50};
+            FillRect(item->hDC, &beyond, painter->red);
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC:
+            return reinterpret_cast<INT_PTR>(painter->white);
+        default:
+            return FALSE;
     }
 }
 
 class Painting : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         painter = &painter_;
         module_ = pt_test::compile_resources(machine_, kScript);
-        dialog_ = CreateDialogParamA(module_, MAKEINTRESOURCEA(200), nullptr, painting_procedure, 0);
+        dialog_ =
+            CreateDialogParamA(module_, MAKEINTRESOURCEA(200), nullptr, painting_procedure, 0);
         ASSERT_NE(dialog_, nullptr);
     }
     void TearDown() override { painter = nullptr; }
@@ -85,16 +88,16 @@ TEST_F(Painting, TheDialogsPictureIsWrittenAsPng) {
     // 240 x 163 client pixels in a dialog frame (3) with a caption (18).
     ASSERT_EQ(picture.width, 246);
     ASSERT_EQ(picture.height, 187);
-    EXPECT_EQ(picture.at(0, 0), kWhite);                  // the raised frame
+    EXPECT_EQ(picture.at(0, 0), kWhite);  // the raised frame
     EXPECT_EQ(picture.at(245, 186), RGB(64, 64, 64));
-    EXPECT_EQ(picture.at(30, 5), kNavy);                 // the active caption
-    EXPECT_EQ(picture.at(240, 150), kFace);              // the dialog's own background
-    EXPECT_EQ(picture.at(149, 38), kWhite);              // the static on its parent's brush
-    EXPECT_EQ(picture.at(20, 60), kRed);                 // drawn by the owner
-    EXPECT_EQ(picture.at(45, 60), kFace);                // ... and only within the control
-    EXPECT_EQ(picture.at(20, 110), kNavy);               // the progress bar, half filled
+    EXPECT_EQ(picture.at(30, 5), kNavy);     // the active caption
+    EXPECT_EQ(picture.at(240, 150), kFace);  // the dialog's own background
+    EXPECT_EQ(picture.at(149, 38), kWhite);  // the static on its parent's brush
+    EXPECT_EQ(picture.at(20, 60), kRed);     // drawn by the owner
+    EXPECT_EQ(picture.at(45, 60), kFace);    // ... and only within the control
+    EXPECT_EQ(picture.at(20, 110), kNavy);   // the progress bar, half filled
     EXPECT_EQ(picture.at(150, 110), kFace);
-    EXPECT_EQ(picture.at(153, 160), RGB(0, 0, 0));       // the default button's frame
+    EXPECT_EQ(picture.at(153, 160), RGB(0, 0, 0));  // the default button's frame
     ASSERT_FALSE(painter_.drawn.empty());
     const DRAWITEMSTRUCT& item = painter_.drawn.back();
     EXPECT_EQ(item.CtlType, ODT_STATIC);
@@ -146,9 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PrintCase{"frame_only", PRF_NONCLIENT, kFace, 0, 0},
                     PrintCase{"client_without_erasing", PRF_CLIENT, 0, 0, 0},
                     PrintCase{"erased_client", PRF_CLIENT | PRF_ERASEBKGND, 0, kFace, kFace},
-                    PrintCase{"with_children", PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN, 0, kFace, kRed},
+                    PrintCase{"with_children", PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN, 0, kFace,
+                              kRed},
                     PrintCase{"everything", 0x1E, kFace, kFace, kRed}),
-    [](const testing::TestParamInfo<PrintCase>& param_info) { return std::string(param_info.param.name); });
+    [](const testing::TestParamInfo<PrintCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST_F(Painting, TheQueuePaintsShownWindowsOnTheirPicture) {
     MSG message;

@@ -24,7 +24,7 @@ LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wparam, L
 }
 
 class WindowTree : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         received.clear();
         refused_create = 0;
@@ -92,8 +92,8 @@ TEST_F(WindowTree, ChildrenInWindowOrderWithIdsAndOwners) {
 }
 
 TEST_F(WindowTree, CreationFailures) {
-    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              nullptr, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
               nullptr);
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
     EXPECT_EQ(child(nullptr, 1), nullptr);
@@ -112,15 +112,14 @@ TEST_F(WindowTree, DestroyGoesOwnedWindowsFirstThenParentBeforeChildren) {
     received.clear();
     ASSERT_TRUE(DestroyWindow(parent));
     using Step = std::pair<HWND, UINT>;
-    EXPECT_EQ(received_of({WM_DESTROY, WM_NCDESTROY}),
-              (std::vector<Step>{{owned, WM_DESTROY},
-                                 {owned, WM_NCDESTROY},
-                                 {parent, WM_DESTROY},
-                                 {first, WM_DESTROY},
-                                 {inner, WM_DESTROY},
-                                 {inner, WM_NCDESTROY},
-                                 {first, WM_NCDESTROY},
-                                 {parent, WM_NCDESTROY}}));
+    EXPECT_EQ(received_of({WM_DESTROY, WM_NCDESTROY}), (std::vector<Step>{{owned, WM_DESTROY},
+                                                                          {owned, WM_NCDESTROY},
+                                                                          {parent, WM_DESTROY},
+                                                                          {first, WM_DESTROY},
+                                                                          {inner, WM_DESTROY},
+                                                                          {inner, WM_NCDESTROY},
+                                                                          {first, WM_NCDESTROY},
+                                                                          {parent, WM_NCDESTROY}}));
     for (HWND gone : {parent, first, inner, owned}) EXPECT_FALSE(IsWindow(gone));
     EXPECT_FALSE(DestroyWindow(parent));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
@@ -197,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, WindowFrames,
     testing::Values(FrameCase{"none", 0, 0, {0, 0, 300, 200}},
                     FrameCase{"border", WS_BORDER, 0, {1, 1, 298, 198}},
-                    FrameCase{"dialog", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, {3, 21, 294, 176}},
+                    FrameCase{
+                        "dialog", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, {3, 21, 294, 176}},
                     FrameCase{"sizing", WS_CAPTION | WS_THICKFRAME, 0, {4, 22, 292, 174}},
                     FrameCase{"client edge", 0, WS_EX_CLIENTEDGE, {2, 2, 296, 196}}),
     [](const testing::TestParamInfo<FrameCase>& param_info) {
