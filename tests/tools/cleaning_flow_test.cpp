@@ -3,6 +3,7 @@
 // messages that end a cleaning.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,12 @@ const CleanCase kCases[] = {
     {"CleanPCL names a metafile page of the plug-in",
      cartridges, library, {{"CleanPCL", "1043"}}, {kAct, kCancel},
      {kCartsStart, "cleaned level 3", "printed a picture", kPause, kCartsSecond}},
+    {"printheads: CleanPCL names print data in a module of its own",
+     printheads, library, {{"CleanPCL", "<module>,7"}}, {kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond}},
+    {"cartridges read CleanPCL as a number only: a module reference names no print data",
+     cartridges, library, {{"CleanPCL", "<module>,7"}}, {kAct, kCancel},
+     {kCartsStart, "cleaned level 3", kPause, kCartsSecond}},
     {"printheads out of ink",
      printheads, library, {}, {kAct}, {kHeadsStart, kNoCartridges}, false, outOfInk},
     {"cartridges: a printer without pens",
@@ -132,6 +139,11 @@ const CleanCase kCases[] = {
      true, none, 5},
 };
 
+// A module of print data as a configuration names it, beside the test program.
+std::string ConfiguredModule() {
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "tools_print_data_configured.rsc").string();
+}
+
 void PrintTo(const CleanCase& c, std::ostream* out) { *out << c.what; }
 
 class CleaningFlow : public ::testing::TestWithParam<CleanCase> {};
@@ -143,7 +155,10 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
     m.host.portType = c.portType;
     m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
     m.host.set("CLEAN", "EMFPrintQuality", "75");
-    for (const auto& [key, value] : c.settings) m.host.set("CleanService", key, value);
+    for (auto [key, value] : c.settings) {
+        if (value.rfind("<module>", 0) == 0) value.replace(0, 8, ConfiguredModule());
+        m.host.set("CleanService", key, value);
+    }
     if (c.pens == noList) m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 5100;CMD:PCL;");
     if (c.pens == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
     if (c.pens == none || c.pens == outOfInk) {
@@ -168,6 +183,11 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
     }
     EXPECT_EQ(m.Transcript(), c.transcript);
     EXPECT_EQ(result, c.result);
+    if (const auto pages = m.printer->pages(); !pages.empty()) {
+        const auto& page = pages.back();
+        const bool configured = std::string(page.begin(), page.end()).find("configured PCL page") != std::string::npos;
+        EXPECT_EQ(configured, c.kind == printheads && !c.settings.empty() && c.settings[0].second.rfind("<module>", 0) == 0);
+    }
     EXPECT_TRUE(m.failures.empty()) << ::testing::PrintToString(m.failures);
 }
 
