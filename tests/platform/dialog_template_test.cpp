@@ -166,6 +166,25 @@ TEST_F(Dialogs, PictureStaticsLoadTheIconTheirTemplateNames) {
     DestroyWindow(dialog);
 }
 
+TEST_F(Dialogs, TabMovesToTheNextTabStopAroundTheEnd) {
+    pt_test::DialogBehaviour behaviour;
+    const auto bytes = win::ui::find_dialog_template(module_, MAKEINTRESOURCEA(kStep));
+    const HWND dialog =
+        win::ui::create_dialog(module_, bytes, nullptr, pt_test::DialogBehaviour::procedure,
+                               reinterpret_cast<LPARAM>(&behaviour));
+    ASSERT_NE(dialog, nullptr);
+    // The tab stops: the list, the edit, Print and OK (Cancel is hidden).
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(GetDlgCtrlID(GetFocus()));
+        MSG key{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessageA(dialog, &key));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{450, 3692, 8593, 1, 450}));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 450), TRUE), GetDlgItem(dialog, 1));
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, MissingTemplatesAndBrokenBytesFail) {
     pt_test::DialogBehaviour behaviour;
     EXPECT_EQ(behaviour.run(module_, 555), -1);
