@@ -38,7 +38,8 @@ void set_default_id(HWND dialog, DialogData& data, WORD id) {
 LRESULT default_processing(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
     if (keep_font(dialog, message, wparam, result)) return result;
-    const auto data = dialog_data(dialog);
+    // Every window of the dialog class keeps a dialog's state, one made from a template or not.
+    const auto data = class_data_of<DialogData>(dialog);
     if (!data) return DefWindowProcA(dialog, message, wparam, lparam);
     switch (message) {
         case WM_CLOSE: {

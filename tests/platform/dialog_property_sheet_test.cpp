@@ -3,7 +3,9 @@
 
 #include "platform/test_windows.h"
 #include "win/error.h"
+#include "win/gdi.h"
 #include "win/property_sheet.h"
+#include "win/window_picture.h"
 
 namespace {
 
@@ -85,6 +87,14 @@ TEST_F(PropertyPages, TheSheetMakesThePageWindowAndHandsItsCopyOfTheDescription)
     EXPECT_EQ(page_window.right - page_window.left, 486);
     EXPECT_GE(sheet_client.right, 486);
     EXPECT_NE(GetDlgItem(window, 1010), nullptr);
+    // The sheet's margin around the page shows the dialog colour.
+    const HBITMAP picture = win::picture_of_window(sheet.window());
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ kept = SelectObject(dc, picture);
+    EXPECT_EQ(GetPixel(dc, 3 + 2, 21 + 2), RGB(212, 208, 200));
+    SelectObject(dc, kept);
+    DeleteDC(dc);
+    DeleteObject(picture);
 
     // Closed and opened again: a new window, a new WM_INITDIALOG.
     sheet.close_page(0);
