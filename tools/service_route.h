@@ -23,6 +23,10 @@ inline constexpr int kReachThroughLibrary = 2;
 
 bool ReachedThroughLibrary(AWorkbayHost* host, const char* section);
 
+// True when the host's printer speaks VRY and not PCL: the "CMD" value of its device id, read
+// through its port, names VRY and not PCL. Such a printer throws PCL jobs away unread.
+bool PrinterSpeaksVry(AWorkbayHost* host);
+
 // The job that sets `oid` to `value` (of `valueType`) on the host's printer, through a port made
 // for the printer and its port type.
 bool SendRequestJob(AWorkbayHost* host, KvoOid oid, int value, int valueType);
