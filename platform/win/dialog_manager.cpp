@@ -105,8 +105,11 @@ bool create_controls(HWND dialog, HINSTANCE instance, const DialogTemplate& dial
             return false;
         }
         if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const bool default_button =
-            class_name == WC_BUTTONA && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        // The compiler may name a predefined class as text in any case; the class made says it.
+        char made_class[sizeof WC_BUTTONA + 1] = {};
+        GetClassNameA(control, made_class, sizeof made_class);
+        const bool default_button = std::strcmp(made_class, WC_BUTTONA) == 0 &&
+                                    (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (default_button && !data.default_id) data.default_id = static_cast<WORD>(item.id);
     }
     return true;
