@@ -148,8 +148,9 @@ std::shared_ptr<DialogData> dialog_data(HWND dialog) {
 SIZE dialog_base_units(const DialogTemplate& dialog_template) {
     LOGFONTA font{};
     if (dialog_template.has_font) font = template_font(dialog_template);
-    const auto metrics = gdi::metrics_of(font);
-    return SIZE{metrics.advance, metrics.height};
+    else GetObjectA(GetStockObject(SYSTEM_FONT), sizeof font, &font);
+    const auto& metrics = gdi::face_for(font).metrics();
+    return SIZE{metrics.average_width, metrics.height};
 }
 
 HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWND parent,
