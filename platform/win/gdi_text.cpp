@@ -68,8 +68,7 @@ std::int64_t run_width(const Run& run, const Face& font) {
     return w;
 }
 
-// Draws one glyph whose pen starts at surface point (x, y), the top of its line's cell; the ink
-// runs left to right on the surface even in a mirrored context, so that text stays readable.
+// Draws one glyph whose pen starts at surface point (x, y), the top of its line's cell.
 void draw_glyph(DeviceContext& dc, std::int64_t x, std::int64_t y, const Glyph& glyph, std::int64_t advance,
                 bool underline, const FontMetrics& m, const RECT* clip) {
     RECT area = dc.drawable_rect();
@@ -116,9 +115,9 @@ void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run,
         if (advances) advance = advances_width(advances + i, n);
         if (!blank) {
             const bool u = i < run.underlined.size() && run.underlined[i];
-            // In a mirrored context the box's device left is its logical right.
-            const std::int64_t pen_x = dc.mirrored() ? box.right - offset - advance : box.left + offset;
-            draw_glyph(dc, pen_x, box.top, glyph, advance, u, m, clip);
+            // A mirrored context mirrors the run's box, not the reading order within it: the
+            // characters still run left to right on the surface, so the text stays readable.
+            draw_glyph(dc, box.left + offset, box.top, glyph, advance, u, m, clip);
         }
         offset += advance;
     }
