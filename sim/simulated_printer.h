@@ -53,7 +53,7 @@ public:
     std::vector<Bytes> pages() const;
     // What a printer keeps of its past, so that a long run does not grow without end: more
     // than any one flow prints or logs.
-    static constexpr std::size_t kPageHistory = 32;
+    static constexpr std::size_t kPageHistory = 8;
     static constexpr std::size_t kLogHistory = 10000;
     void clear_log();
 

@@ -30,8 +30,8 @@ class CallLog {
 public:
     // The history a record keeps unless its reader asks for another: far more than any one
     // flow makes, far less than a long run would pile up.
-    static constexpr std::size_t kDefaultMaxCalls = 20000;
-    static constexpr std::size_t kDefaultMaxBytes = 8u << 20;
+    static constexpr std::size_t kDefaultMaxCalls = 4096;
+    static constexpr std::size_t kDefaultMaxBytes = 1u << 20;
 
     explicit CallLog(Machine&) {}
 
