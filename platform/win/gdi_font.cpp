@@ -58,7 +58,6 @@ public:
     }
 
     const FontMetrics& metrics() const override { return metrics_; }
-    int character_height() const { return character_height_; }
 
     const Glyph& glyph(char16_t character) const override;
     bool has(char16_t character) const { return FT_Get_Char_Index(face_, character) != 0; }

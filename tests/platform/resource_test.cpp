@@ -195,6 +195,8 @@ TEST(DataModules, UnknownOrMalformedFilesFailCleanly) {
     bad_data_size[32 + 3] = '\x70';  // its data far past the end
     std::string bad_header_size = table;
     bad_header_size[32 + 4 + 3] = '\x70';  // its header far past the end
+    std::string short_header = table;
+    short_header[32 + 4] = '\x08';  // a header that ends before its type and name
     std::string bad_name = table;  // its type a name whose text never ends inside its header
     const std::size_t header_size = static_cast<unsigned char>(table[32 + 4]);
     for (std::size_t at = 32 + 8; at + 1 < 32 + header_size; at += 2) bad_name.replace(at, 2, "A", 2);
@@ -211,6 +213,7 @@ TEST(DataModules, UnknownOrMalformedFilesFailCleanly) {
         {"short-table.rsc", table.substr(0, table.size() - 1), ERROR_BAD_EXE_FORMAT},
         {"bad-data-size.rsc", bad_data_size, ERROR_BAD_EXE_FORMAT},
         {"bad-header-size.rsc", bad_header_size, ERROR_BAD_EXE_FORMAT},
+        {"short-header.rsc", short_header, ERROR_BAD_EXE_FORMAT},
         {"bad-name.rsc", bad_name, ERROR_BAD_EXE_FORMAT},
         {"elf-header-only.dll", library.substr(0, 64), ERROR_BAD_EXE_FORMAT},
         {"cut.dll", bad_section, ERROR_BAD_EXE_FORMAT},
