@@ -1,7 +1,8 @@
-// The print-quality actions as the page's feature buttons and its wireless command open them,
-// registered with the page when the tools are linked into the library.
+// The tools as the page's feature buttons and its wireless command open them, registered with
+// the page when the tools are linked into the library.
 #include "plugin/page_tools.h"
 #include "tools/service_actions.h"
+#include "tools/settings_actions.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ enum FeatureId {
     kLinefeedCalibration = 7,
     kConfigurationPage = 8,
     kDiagnosticPage = 9,
+    kControlPanelLanguage = 11,
+    kPrintSettings = 15,
+    kPowerSettings = 16,
     kNetworkConfigurationPage = 17,
 };
 
@@ -27,6 +31,9 @@ void RunWirelessTestPage(AWorkbayHost* host, const FeatureInfo&, CWnd* page) {
     SetFeatureTool(kConfigurationPage, &PrintConfigPage);
     SetFeatureTool(kDiagnosticPage, &PrintPQDiagPage);
     SetFeatureTool(kNetworkConfigurationPage, &PrintNetworkConfigPage);
+    SetFeatureTool(kControlPanelLanguage, &ShowControlPanelLanguage);
+    SetFeatureTool(kPrintSettings, &ShowPrintSettings);
+    SetFeatureTool(kPowerSettings, &ShowPowerSettings);
     SetWirelessTestPageTool(&RunWirelessTestPage);
     return true;
 }();
