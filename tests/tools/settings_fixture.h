@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ public:
         printer->update([](sim::PrinterState& state) { state.identity.command_set = "DYN,VRY"; });
     }
 
+    // The route changes to `reach` when the person is first asked, after the dialog opened.
+    void RouteOnceShown(int reach) { routeOnceShown_ = reach; }
+
     // The person answers with `answers`; the first dialog's picture goes to `picture` when given.
     SettingsPerson& Answer(std::vector<std::string> answers, std::string picture = {}) {
         person_ = std::make_shared<SettingsPerson>(std::move(answers), std::move(picture),
@@ -118,6 +122,7 @@ public:
 
 private:
     void Flush(std::vector<std::string>& out) {
+        if (routeOnceShown_) Route(*std::exchange(routeOnceShown_, std::nullopt));
         const auto log = printer->log();
         for (; logged_ < log.size(); ++logged_)
             if (IsSettingEvent(log[logged_])) out.push_back(log[logged_]);
@@ -134,6 +139,7 @@ private:
     std::shared_ptr<SettingsPerson> person_;
     std::size_t logged_ = 0;
     std::size_t slept_ = 0;
+    std::optional<int> routeOnceShown_;
 };
 
 }  // namespace settings_test
