@@ -31,8 +31,11 @@ bool CControlPanelLangDlg::LoadSupportedLanguages(CStringArray* names) {
 BOOL CControlPanelLangDlg::OnInitDialog() {
     CKAVServDlg::OnInitDialog();
     int language = -1;
-    const bool read = ReadSetting(std::unique_ptr<CKvoDevice>(OpenKvoDevice(host, section)).get(),
-                                  OID_CONTROL_PANEL_LANGUAGE, &language);
+    bool read = false;
+    {
+        const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
+        read = ReadSetting(client.get(), OID_CONTROL_PANEL_LANGUAGE, &language);
+    }
     if (read) {
         SelectRowWithCode(m_hWnd, IDC_LANGUAGE_LIST, languages_, &ControlPanelLanguageInfo::id, language);
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_LANGUAGE_ERROR), SW_HIDE);

@@ -188,4 +188,17 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFromThePage, ::testing::ValuesIn(kCases)
                              return name;
                          });
 
+TEST(SettingsOfTheExample, OfferTheConfiguredChoices) {
+    const WorkbayRun run = run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
+                                       " --services --press CONTROLPANELLANG --press POWERSETTINGS --press DPOF"
+                                       " --answer \"press 2; press 2; press 2\" --log");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const char* list : {"[1021] list \"English\" of English | French | German | Spanish | Italian | Dutch",
+                             "[8577] list \"Never\" of 15 mins | 30 mins | 1 hour | 2 hours | Never",
+                             "[8567] list \"Letter (8.5 x 11 in.)\" of Letter (8.5 x 11 in.) | A4",
+                             "[8569] list \"Index\" of Index | 3 x 5 in. | 4 x 6 in. | 5 x 7 in. | 8 x 10 in."})
+        EXPECT_NE(run.output.find(list), std::string::npos) << list << "\n" << run.output;
+    EXPECT_EQ(run.output.find("malformed"), std::string::npos) << run.output;
+}
+
 }  // namespace
