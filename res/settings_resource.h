@@ -32,8 +32,8 @@
 
 // Texts the dialogs' creators put into them.
 #define IDS_LANGUAGE_TEXT 130
-#define IDS_OK 7510
-#define IDS_CANCEL 7509
+#define IDS_LANGUAGE_OK 7510
+#define IDS_LANGUAGE_CANCEL 7509
 #define IDS_AUTO_OFF_TEXT 8575
 #define IDS_AUTO_OFF_NOTE 8576
 #define IDS_DPOF_TEXT 3618
