@@ -43,9 +43,9 @@ std::optional<int> PowerWordFromFeatures(std::string features) {
     for (char& c : features) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto comma = features.rfind(',');
     if (comma == std::string::npos) return std::nullopt;
-    const auto d = features.find('d', comma);
-    if (d == std::string::npos) return std::nullopt;
-    const char* digits = features.c_str() + d + 1;
+    // Only a last entry of id 0D holds the word: the "d" of another entry's text is no id.
+    if (features.compare(comma + 1, 2, "0d") != 0) return std::nullopt;
+    const char* digits = features.c_str() + comma + 3;
     int count = 0;
     while (std::isxdigit(static_cast<unsigned char>(digits[count]))) ++count;
     if (count == 0) return std::nullopt;

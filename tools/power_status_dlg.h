@@ -19,8 +19,9 @@ struct BatteryView {
 };
 BatteryView ViewOfBatteryLevel(int level);
 
-// The power word of a device id's "Z" value: the hexadecimal digits after the first "d" that
-// follows the value's last ",", letter case aside. None without such digits.
+// The power word of a device id's "Z" value: the leading hexadecimal digits of the text of its
+// last entry when that entry (after the value's last ",") has the id 0D, letter case aside.
+// None without such an entry or digits.
 std::optional<int> PowerWordFromFeatures(std::string features);
 
 class CPowerStatusDlg : public CKAVServDlg {
