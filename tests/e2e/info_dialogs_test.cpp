@@ -1,0 +1,280 @@
+// The hardware information, printhead health, power status and paper handling dialogs through the
+// real host and library, on both routes: what the person saw for each state of the printer, and
+// what the printer was told.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/png_reader.h"
+#include "workbay_run.h"
+
+namespace {
+
+constexpr int kLibrary = 2;   // reach answer: through the management library
+constexpr int kDeviceId = 1;  // reach answer: through the printer's device id
+
+// One dialog as the person saw it: each control's text and state, by id.
+struct Dialog {
+    std::string caption;
+    std::map<int, std::string> controls;
+    std::map<int, bool> hidden;
+
+    // "<id> "<text>"" for each control asked for, with its check and enabled state, or "<id>
+    // hidden"; a control the dialog lacks is "<id> missing".
+    std::string Show(std::initializer_list<int> ids) const {
+        std::string out;
+        for (int id : ids) {
+            if (!out.empty()) out += ", ";
+            const auto it = controls.find(id);
+            if (it == controls.end())
+                out += std::to_string(id) + " missing";
+            else if (hidden.at(id))
+                out += std::to_string(id) + " hidden";
+            else
+                out += std::to_string(id) + " " + it->second;
+        }
+        return out;
+    }
+};
+
+struct Seen {
+    std::vector<Dialog> dialogs;
+    std::vector<std::string> messages;  // the boxes' texts
+    std::vector<std::string> writes;    // the printer's "set ..." lines
+    std::vector<std::string> pictureFiles;
+    std::vector<png_test::Picture> pictures;  // the dialogs as the person saw them, in order
+    std::string output;
+};
+
+struct Printer {
+    std::string keys = "";                     // the case's own keys of the [Printer] section
+    int reach = kLibrary;
+    std::string sections = "";                 // the configuration's sections for the dialogs
+    std::string queue = "Kestrel 5400 Series";  // the printer's queue name
+    int portType = 2;
+};
+
+Seen RunDialogs(const Printer& printer, const std::string& presses, const std::string& answers,
+         bool pictures = false) {
+    std::ostringstream config;
+    config << "[Workbay]\nPrinter = " << printer.queue << "\nPort = USB001\nPortType = " << printer.portType
+           << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << printer.reach
+           << "\n[Device]\nUseRegistryCounters = 0\n"
+           << "[InformationPage]\nPageName = Information\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
+           << "[InformationPage.Groupboxes.0]\nGroupBoxName = Printer\n"
+           << "SupportedFeatures = HARDWAREINFO|PRINTHEADHEALTH|POWERSTATUS|PAPERHANDLING\n"
+           << printer.sections;
+    TestConfig files(config.str());
+    const auto machine = files.folder() / "machine";
+    std::filesystem::create_directories(machine);
+    std::ofstream(machine / "machine.ini")
+        << "[Monitor USB Monitor]\ndriver = usbmon.dll\n"
+        << "[Port USB001]\nmonitor = USB Monitor\n"
+        << "[Printer " << printer.queue << "]\nport = USB001\ndriver = Kestrel 5400 Series\nmodel = inkjet-pcl\n"
+        << printer.keys << "\n[USB Interface 1]\nbase name = USB\nport number = 1\n";
+    const std::string picturesOption = pictures ? " --dialog-pictures " + files.folder().string() : "";
+    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + files.path() + " " +
+                                       presses + " --answer \"" + answers + "\" --log" + picturesOption);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    Seen seen;
+    seen.output = run.output;
+    static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
+    std::istringstream in(run.output);
+    bool inLog = false;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (line.rfind("printer log of", 0) == 0) {
+            inLog = true;
+        } else if (inLog) {
+            EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
+            if (line.rfind("  set ", 0) == 0) seen.writes.push_back(line.substr(2));
+        } else if (line.rfind("dialog \"", 0) == 0) {
+            seen.dialogs.push_back({line.substr(8, line.size() - 9), {}, {}});
+        } else if (line.rfind("message box \"", 0) == 0) {
+            seen.messages.push_back(line.substr(line.find("\": ") + 3));
+        } else if (line.rfind("  picture ", 0) == 0) {
+            seen.pictureFiles.push_back(line.substr(10));
+        } else if (!seen.dialogs.empty() && std::regex_match(line, m, control)) {
+            const int id = std::stoi(m[1]);
+            const std::string kind = m[2];
+            std::string state = "\"" + std::string(m[3]) + "\"";
+            if (kind.find("ticked") != std::string::npos) state += " ticked";
+            if (m[5].matched) state += " disabled";
+            seen.dialogs.back().controls[id] = state;
+            seen.dialogs.back().hidden[id] = m[4].matched;
+        }
+    }
+    // The pictures are read before their folder goes.
+    for (const std::string& file : seen.pictureFiles) {
+        std::ifstream picture(file, std::ios::binary);
+        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
+        seen.pictures.push_back(png_test::read_png(bytes));
+    }
+    return seen;
+}
+
+const std::string kNoTwoWayLink = "The computer is unable to establish two-way communication with the device.";
+
+std::string RouteName(int reach) { return reach == kLibrary ? "ThroughTheLibrary" : "ThroughThePort"; }
+
+// --- Hardware information -------------------------------------------------------------------
+
+struct HardwareCase {
+    const char* what;
+    Printer printer;
+    std::string shown;  // model, firmware, serial, Service ID, duplex value, duplex label
+    std::string message = "";
+};
+
+void PrintTo(const HardwareCase& c, std::ostream* out) { *out << c.what; }
+
+const char* const kHardwareIds = "4301, 4302, 4303, 4304, 4305, 4310";
+
+const HardwareCase kHardwareCases[] = {
+    {"library: every value, no duplexer", {"date code = 20060315"},
+     R"(4301 "Kestrel 5400 Series", 4302 "1.2.3", 4303 "SN00000001", 4304 "16075", 4305 "Not Installed", 4310 "Auto-duplex unit:")"},
+    {"library: duplexer installed", {"duplexer = yes\nserial number = CN4711\nfirmware version = 2.0"},
+     R"(4301 "Kestrel 5400 Series", 4302 "2.0", 4303 "CN4711", 4304 "34015", 4305 "Installed", 4310 "Auto-duplex unit:")"},
+    {"library: duplexer state 0 is not installed", {"object 01.04.01.04.01.02 = 2 0"},
+     R"(4301 "Kestrel 5400 Series", 4302 "1.2.3", 4303 "SN00000001", 4304 "34015", 4305 "Not Installed", 4310 "Auto-duplex unit:")"},
+    {"library: duplexer not readable leaves the value empty", {"object 01.04.01.04.01.02 = none"},
+     R"(4301 "Kestrel 5400 Series", 4302 "1.2.3", 4303 "SN00000001", 4304 "34015", 4305 "", 4310 "Auto-duplex unit:")"},
+    {"library: a model without duplexer in the queue name, any case",
+     {"duplexer = yes", kLibrary, "", "office torvane k7100"},
+     R"(4301 "Kestrel 5400 Series", 4302 "1.2.3", 4303 "SN00000001", 4304 "34015", 4305 "", 4310 hidden)"},
+    {"port: no firmware, no Service ID, no duplex line", {"duplexer = yes", kDeviceId},
+     R"(4301 "Kestrel 5400 Series", 4302 "", 4303 "SN00000001", 4304 "", 4305 "", 4310 hidden)"},
+    {"another reach answer: like the port, the duplex label stays", {"duplexer = yes", 3},
+     R"(4301 "Kestrel 5400 Series", 4302 "", 4303 "SN00000001", 4304 "", 4305 "", 4310 "Auto-duplex unit:")"},
+    {"library: no date code is a failed read", {"object 01.01.02.08 = none"}, "", kNoTwoWayLink},
+    {"library: no firmware version is a failed read", {"object 01.01.03.06 = none"}, "", kNoTwoWayLink},
+    {"library: no serial number is a failed read", {"object 01.01.03.03 = none"}, "", kNoTwoWayLink},
+};
+
+class HardwareInfo : public ::testing::TestWithParam<HardwareCase> {};
+
+TEST_P(HardwareInfo, ShowsWhatThePrinterReports) {
+    const HardwareCase& c = GetParam();
+    const Seen seen = RunDialogs(c.printer, "--press HARDWAREINFO", c.message.empty() ? "press 1" : "answer ok");
+    if (!c.message.empty()) {
+        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
+        EXPECT_EQ(seen.messages, std::vector<std::string>{c.message});
+        return;
+    }
+    ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
+    const Dialog& d = seen.dialogs[0];
+    EXPECT_EQ(d.caption, "Hardware information");
+    EXPECT_EQ(d.Show({4301, 4302, 4303, 4304, 4305, 4310}), c.shown) << kHardwareIds;
+    EXPECT_TRUE(seen.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HardwareInfo, ::testing::ValuesIn(kHardwareCases));
+
+// The Service ID from the printer's date code: (year - 1990) * 1000 + (month - 1) * 30 + day.
+struct ServiceIdCase {
+    const char* dateCode;
+    const char* serviceId;
+};
+
+class ServiceId : public ::testing::TestWithParam<ServiceIdCase> {};
+
+TEST_P(ServiceId, FollowsTheDateCode) {
+    const Seen seen = RunDialogs({std::string("date code = ") + GetParam().dateCode}, "--press HARDWAREINFO", "press 1");
+    ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
+    EXPECT_EQ(seen.dialogs[0].Show({4304}), std::string("4304 \"") + GetParam().serviceId + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(DateCodes, ServiceId,
+                         ::testing::Values(ServiceIdCase{"20060315", "16075"},
+                                           ServiceIdCase{"19900101", "1"},        // the epoch's first day
+                                           ServiceIdCase{"19891231", "-639"},     // a day before it
+                                           ServiceIdCase{"20241231", "34361"},
+                                           ServiceIdCase{"20060315A7", "16075"},  // the rest is ignored
+                                           ServiceIdCase{"2006031", ""},          // seven characters
+                                           ServiceIdCase{"2006O315", ""}));       // a letter among the eight
+
+// --- Printhead health ------------------------------------------------------------------------
+
+const char* const kFourPrintheads = "pen 1 = printhead type=1 status={0}\npen 2 = printhead type=2 status={1}\n"
+                                    "pen 3 = printhead type=3 status={2}\npen 4 = printhead type=4 status={3}\n"
+                                    "pen 5 = supply type=1\n";
+
+std::string FourPrintheads(int a, int b, int c, int d) {
+    std::string keys = kFourPrintheads;
+    const int states[] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        keys.replace(keys.find(mark), mark.size(), std::to_string(states[i]));
+    }
+    return keys;
+}
+
+struct HealthCase {
+    const char* what;
+    std::string keys;
+    std::string sections;
+    std::string shown;  // per printhead: label, "Status: ", state text
+    std::string message = "";
+};
+
+void PrintTo(const HealthCase& c, std::ostream* out) { *out << c.what; }
+
+const std::string kLabels =
+    "[PRINTHEADHEALTH]\nNumOfPrintheads = 4\nPrintheadLabel1 = Black\nPrintheadLabel2 = Tri-color\n"
+    "PrintheadLabel3 = Photo\nPrintheadLabel4 = Gray\n";
+
+const HealthCase kHealthCases[] = {
+    {"good, monitor, replace, replace", FourPrintheads(0, 1, 2, 3), kLabels,
+     R"(5301 "Black", 5309 "Status: ", 5305 "Good", 5302 "Tri-color", 5310 "Status: ", 5306 "Monitor", )"
+     R"(5303 "Photo", 5311 "Status: ", 5307 "Replace", 5304 "Gray", 5312 "Status: ", 5308 "Replace")"},
+    {"missing, good, monitor, missing", FourPrintheads(4, 0, 1, 4), kLabels,
+     R"(5301 "Black", 5309 "Status: ", 5305 "Missing", 5302 "Tri-color", 5310 "Status: ", 5306 "Good", )"
+     R"(5303 "Photo", 5311 "Status: ", 5307 "Monitor", 5304 "Gray", 5312 "Status: ", 5308 "Missing")"},
+    {"two of four shown, no labels", FourPrintheads(2, 0, 0, 0), "[PRINTHEADHEALTH]\nNumOfPrintheads = 2\n",
+     R"(5301 hidden, 5309 "Status: ", 5305 "Replace", 5302 hidden, 5310 "Status: ", 5306 "Good", )"
+     R"(5303 hidden, 5311 hidden, 5307 hidden, 5304 hidden, 5312 hidden, 5308 hidden)"},
+    {"none asked for: only the title and OK", FourPrintheads(0, 0, 0, 0), "",
+     R"(5301 hidden, 5309 hidden, 5305 hidden, 5302 hidden, 5310 hidden, 5306 hidden, )"
+     R"(5303 hidden, 5311 hidden, 5307 hidden, 5304 hidden, 5312 hidden, 5308 hidden)"},
+    {"more asked for than reported: unfilled", "pen 1 = printhead type=1\npen 2 = supply type=1\n", kLabels,
+     R"(5301 hidden, 5309 hidden, 5305 hidden, 5302 hidden, 5310 hidden, 5306 hidden, )"
+     R"(5303 hidden, 5311 hidden, 5307 hidden, 5304 hidden, 5312 hidden, 5308 hidden)"},
+    {"more than four asked for: unfilled", FourPrintheads(0, 0, 0, 0), "[PRINTHEADHEALTH]\nNumOfPrintheads = 5\n",
+     R"(5301 hidden, 5309 hidden, 5305 hidden, 5302 hidden, 5310 hidden, 5306 hidden, )"
+     R"(5303 hidden, 5311 hidden, 5307 hidden, 5304 hidden, 5312 hidden, 5308 hidden)"},
+    {"no printhead reported", "pen 1 = supply type=1\n", kLabels, "", kNoTwoWayLink},
+};
+
+class PrintheadHealth : public ::testing::TestWithParam<std::tuple<HealthCase, int>> {};
+
+TEST_P(PrintheadHealth, ShowsEachPrintheadsState) {
+    const auto& [c, reach] = GetParam();
+    const Seen seen = RunDialogs({c.keys, reach, c.sections}, "--press PRINTHEADHEALTH",
+                          c.message.empty() ? "press 7421" : "answer ok");
+    if (!c.message.empty()) {
+        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
+        EXPECT_EQ(seen.messages, std::vector<std::string>{c.message});
+        return;
+    }
+    ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
+    EXPECT_EQ(seen.dialogs[0].Show({5301, 5309, 5305, 5302, 5310, 5306, 5303, 5311, 5307, 5304, 5312, 5308}),
+              c.shown);
+    EXPECT_EQ(seen.dialogs[0].Show({7421}), "7421 \"&OK\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PrintheadHealth,
+                         ::testing::Combine(::testing::ValuesIn(kHealthCases), ::testing::Values(kLibrary, kDeviceId)),
+                         [](const ::testing::TestParamInfo<std::tuple<HealthCase, int>>& test) {
+                             std::string name;
+                             for (const char* p = std::get<0>(test.param).what; *p != '\0'; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name + "_" + RouteName(std::get<1>(test.param));
+                         });
+
+}  // namespace
