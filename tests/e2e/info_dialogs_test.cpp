@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -52,6 +53,59 @@ struct Seen {
     std::string output;
 };
 
+// Pictures the configuration can name by their file: a colour inside a frame of the colour
+// that their transparent drawing leaves out, so that each shows where it is drawn.
+struct Swatch {
+    const char* file;
+    COLORREF colour;
+};
+const Swatch kSwatches[] = {
+    {"level0.bmp", RGB(200, 0, 0)},     {"level1.bmp", RGB(0, 200, 0)},   {"level2.bmp", RGB(0, 0, 200)},
+    {"level3.bmp", RGB(200, 200, 0)},   {"level4.bmp", RGB(0, 200, 200)}, {"unknown.bmp", RGB(120, 60, 0)},
+    {"printer.bmp", RGB(60, 0, 120)},   {"head2.bmp", RGB(250, 120, 0)},
+};
+const COLORREF kSwatchFrame = RGB(255, 0, 255);
+
+void WriteSwatch(const std::filesystem::path& file, COLORREF colour) {
+    constexpr int kSide = 20;
+    std::vector<BYTE> bmp(54 + kSide * kSide * 3);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<BYTE>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kSide);
+    put32(22, kSide);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool frame = x < 3 || y < 3 || x >= kSide - 3 || y >= kSide - 3;
+            const COLORREF c = frame ? kSwatchFrame : colour;
+            BYTE* p = &bmp[54 + (static_cast<std::size_t>(y) * kSide + x) * 3];
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+        }
+    }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                static_cast<std::streamsize>(bmp.size()));
+}
+
+// The swatches a picture shows, by file name, in the order of kSwatches.
+std::vector<std::string> SwatchesIn(const png_test::Picture& picture) {
+    std::vector<std::string> found;
+    for (const Swatch& swatch : kSwatches) {
+        bool shown = false;
+        for (std::size_t i = 0; i < picture.pixels.size() && !shown; ++i) shown = picture.pixels[i] == swatch.colour;
+        if (shown) found.push_back(swatch.file);
+    }
+    return found;
+}
+
 struct Printer {
     std::string keys = "";                     // the case's own keys of the [Printer] section
     int reach = kLibrary;
@@ -71,6 +125,7 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
            << "SupportedFeatures = HARDWAREINFO|PRINTHEADHEALTH|POWERSTATUS|PAPERHANDLING\n"
            << printer.sections;
     TestConfig files(config.str());
+    for (const Swatch& swatch : kSwatches) WriteSwatch(files.folder() / swatch.file, swatch.colour);
     const auto machine = files.folder() / "machine";
     std::filesystem::create_directories(machine);
     std::ofstream(machine / "machine.ini")
@@ -276,5 +331,110 @@ INSTANTIATE_TEST_SUITE_P(States, PrintheadHealth,
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name + "_" + RouteName(std::get<1>(test.param));
                          });
+
+// --- Power status ---------------------------------------------------------------------------
+
+const std::string kBatteryPictures =
+    "[POWERSTATUS]\nBatteryL0Bmp = level0.bmp\nBatteryL1Bmp = level1.bmp\nBatteryL2Bmp = level2.bmp\n"
+    "BatteryL3Bmp = level3.bmp\nBatteryL4Bmp = level4.bmp\nBatteryUnknownBmp = unknown.bmp\n";
+
+struct PowerCase {
+    const char* what;
+    std::string keys;
+    std::string shown;    // power mode and battery level
+    std::string picture;  // the battery picture's file, or "" for none
+};
+
+void PrintTo(const PowerCase& c, std::ostream* out) { *out << c.what; }
+
+// The same on both routes: the management objects and the device id's power word say alike.
+const PowerCase kPowerCases[] = {
+    {"charging on mains", "battery level = 100\npower = external, charging",
+     R"(8552 "Charging", 8554 "100")", "level4.bmp"},
+    {"mains supply", "battery level = 60\npower = external", R"(8552 "AC Supply", 8554 "60")", "level3.bmp"},
+    {"on battery", "battery level = 30\npower = battery", R"(8552 "Battery", 8554 "30")", "level2.bmp"},
+    {"neither: unknown", "battery level = 10\npower = charging", R"(8552 "Unknown", 8554 "10")", "level1.bmp"},
+    {"empty battery", "battery level = 0\npower = battery", R"(8552 "Battery", 8554 "0")", "level0.bmp"},
+    {"level 25 with the lower pictures", "battery level = 25\npower = battery", R"(8552 "Battery", 8554 "25")", "level1.bmp"},
+    {"level 50 with the lower pictures", "battery level = 50\npower = battery", R"(8552 "Battery", 8554 "50")", "level2.bmp"},
+    {"level 75 with the lower pictures", "battery level = 75\npower = battery", R"(8552 "Battery", 8554 "75")", "level3.bmp"},
+    {"level 76", "battery level = 76\npower = battery", R"(8552 "Battery", 8554 "76")", "level4.bmp"},
+    {"level 101 is not available", "battery level = 101\npower = battery",
+     R"(8552 "Battery", 8554 "Not Available")", "unknown.bmp"},
+    {"level 254 is not available", "battery level = 254\npower = external",
+     R"(8552 "AC Supply", 8554 "Not Available")", "unknown.bmp"},
+    {"level 255 is an empty battery", "battery level = 255\npower = external", R"(8552 "AC Supply", 8554 "255")",
+     "level0.bmp"},
+    {"a printer without battery", "", R"(8552 "", 8554 "Not Available")", ""},
+};
+
+class PowerStatus : public ::testing::TestWithParam<std::tuple<PowerCase, int>> {};
+
+// What the person saw of the power status dialog: its texts and which picture it drew.
+std::pair<std::string, std::vector<std::string>> ShowPowerStatus(const Printer& printer) {
+    const Seen seen = RunDialogs(printer, "--press POWERSTATUS", "press 1", true);
+    if (seen.dialogs.size() != 1 || seen.pictures.size() != 1) return {"no dialog:\n" + seen.output, {}};
+    const Dialog& d = seen.dialogs[0];
+    EXPECT_EQ(d.caption, "Power Status");
+    EXPECT_EQ(d.Show({8551, 8553}), R"(8551 "Power Mode:", 8553 "Battery Level:")");
+    return {d.Show({8552, 8554}), SwatchesIn(seen.pictures[0])};
+}
+
+TEST_P(PowerStatus, ShowsModeLevelAndPicture) {
+    const auto& [c, reach] = GetParam();
+    const auto [shown, pictures] = ShowPowerStatus({c.keys, reach, kBatteryPictures});
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(pictures, c.picture.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.picture});
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PowerStatus,
+                         ::testing::Combine(::testing::ValuesIn(kPowerCases), ::testing::Values(kLibrary, kDeviceId)),
+                         [](const ::testing::TestParamInfo<std::tuple<PowerCase, int>>& test) {
+                             std::string name;
+                             for (const char* p = std::get<0>(test.param).what; *p != '\0'; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name + "_" + RouteName(std::get<1>(test.param));
+                         });
+
+// What only one route can tell.
+const PowerCase kLibraryPowerCases[] = {
+    {"a negative level is not available", "power = battery\nobject 01.01.02.3D = 2 -5",
+     R"(8552 "Battery", 8554 "Not Available")", "unknown.bmp"},
+    {"the power state not read: nothing but not available", "battery level = 80\nobject 01.01.02.3E = none",
+     R"(8552 "", 8554 "Not Available")", ""},
+    {"the level not read: the mode only", "power = external\nobject 01.01.02.3D = none",
+     R"(8552 "AC Supply", 8554 "Not Available")", ""},
+};
+const PowerCase kDeviceIdPowerCases[] = {
+    {"upper-case digits read alike", "device id = MFG:Torvane;MDL:Kestrel 5400 Series;CMD:DYN,PCL,PJL;CTR:249 03876501;Z:0102,0D64A0;",
+     R"(8552 "Charging", 8554 "100")", "level4.bmp"},
+    {"a last entry of another id is no power word",
+     "device id = MFG:Torvane;MDL:Kestrel 5400 Series;CMD:DYN,PCL,PJL;CTR:249 03876501;Z:0D64A0,0E1d40;",
+     R"(8552 "", 8554 "Not Available")", ""},
+};
+
+TEST(PowerStatusRoutes, WhatOnlyOneRouteTells) {
+    for (const auto& [cases, reach] : {std::pair{std::vector<PowerCase>(std::begin(kLibraryPowerCases), std::end(kLibraryPowerCases)), kLibrary},
+                                       std::pair{std::vector<PowerCase>(std::begin(kDeviceIdPowerCases), std::end(kDeviceIdPowerCases)), kDeviceId}}) {
+        for (const PowerCase& c : cases) {
+            const auto [shown, pictures] = ShowPowerStatus({c.keys, reach, kBatteryPictures});
+            EXPECT_EQ(shown, c.shown) << c.what;
+            EXPECT_EQ(pictures, c.picture.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.picture})
+                << c.what;
+        }
+    }
+}
+
+TEST(PowerStatusRoutes, NoPictureConfiguredStillShowsTheTexts) {
+    const auto [shown, pictures] = ShowPowerStatus({"battery level = 60\npower = external"});
+    EXPECT_EQ(shown, R"(8552 "AC Supply", 8554 "60")");
+    EXPECT_TRUE(pictures.empty());
+}
+
+TEST(PowerStatusRoutes, NeitherRouteTellsThePersonAndShowsNoDialog) {
+    const Seen seen = RunDialogs({"battery level = 60\npower = external", 0}, "--press POWERSTATUS", "answer ok");
+    EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
+    EXPECT_EQ(seen.messages, std::vector<std::string>{kNoTwoWayLink});
+}
 
 }  // namespace
