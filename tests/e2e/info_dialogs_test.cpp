@@ -431,10 +431,89 @@ TEST(PowerStatusRoutes, NoPictureConfiguredStillShowsTheTexts) {
     EXPECT_TRUE(pictures.empty());
 }
 
-TEST(PowerStatusRoutes, NeitherRouteTellsThePersonAndShowsNoDialog) {
-    const Seen seen = RunDialogs({"battery level = 60\npower = external", 0}, "--press POWERSTATUS", "answer ok");
+TEST(PowerStatusRoutes, NeitherRouteNorAWidcommPortTellsThePersonAndShowsNoDialog) {
+    Printer neither{"battery level = 60\npower = external", 0};
+    Printer widcomm{"battery level = 60\npower = external", kDeviceId};
+    widcomm.portType = 5;
+    for (const Printer& printer : {neither, widcomm}) {
+        const Seen seen = RunDialogs(printer, "--press POWERSTATUS", "answer ok");
+        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
+        EXPECT_EQ(seen.messages, std::vector<std::string>{kNoTwoWayLink}) << seen.output;
+    }
+}
+
+// --- Paper handling -------------------------------------------------------------------------
+
+// The radio buttons as "default [1 2] lock [1 2 none]", each marked * when ticked, x when
+// disabled, - when hidden.
+std::string Radios(const Dialog& d) {
+    auto mark = [&](int id, const char* name) {
+        if (d.hidden.at(id)) return std::string(name) + "-";
+        const std::string& state = d.controls.at(id);
+        return std::string(name) + (state.find(" ticked") != std::string::npos ? "*" : "") +
+               (state.find(" disabled") != std::string::npos ? "x" : "");
+    };
+    return "default [" + mark(6201, "1") + " " + mark(6202, "2") + "] lock [" + mark(6203, "1") + " " +
+           mark(6304, "2") + " " + mark(6405, "none") + "]";
+}
+
+struct TrayCase {
+    const char* what;
+    std::string keys;
+    int reach;
+    std::string steps;                // the person's steps after the dialog opened
+    std::string opened;               // the radio buttons as the dialog opened
+    std::string chosen;               // ... and before the last step
+    std::vector<std::string> writes;  // what the printer was told
+};
+
+void PrintTo(const TrayCase& c, std::ostream* out) { *out << c.what; }
+
+const TrayCase kTrayCases[] = {
+    {"tray 2 locked shows its default disabled; cancel writes nothing", "default tray = 1\ntray lock = 2", kLibrary,
+     "press 2", "default [1* 2x] lock [1 2* none]", "default [1* 2x] lock [1 2* none]", {}},
+    {"a lock on tray 1 over one on tray 2: cleared, then default 2 and lock 1", "default tray = 1\ntray lock = 2",
+     kLibrary, "press 6203; press 1", "default [1* 2x] lock [1 2* none]", "default [1x 2*] lock [1* 2 none]",
+     {"set tray lock to 0", "set default tray to 2", "set tray lock to 1"}},
+    {"a lock on tray 2 makes tray 1 the default", "default tray = 2\ntray lock = 0", kLibrary,
+     "press 6304; press 1", "default [1 2*] lock [1 2 none*]", "default [1* 2x] lock [1 2* none]",
+     {"set default tray to 1", "set tray lock to 2"}},
+    {"no lock kept: only the default tray", "default tray = 2\ntray lock = 0", kLibrary, "press 6201; press 1",
+     "default [1 2*] lock [1 2 none*]", "default [1* 2] lock [1 2 none*]", {"set default tray to 1"}},
+    {"no lock over one on tray 1: cleared, then the default", "default tray = 2\ntray lock = 1", kLibrary,
+     "press 6405; press 1", "default [1x 2*] lock [1* 2 none]", "default [1 2*] lock [1 2 none*]",
+     {"set tray lock to 0", "set default tray to 2"}},
+    {"lock tray 1, then none: both choosable, tray 2 kept", "default tray = 1\ntray lock = 0", kLibrary,
+     "press 6203; press 6405; press 1", "default [1* 2] lock [1 2 none*]", "default [1 2*] lock [1 2 none*]",
+     {"set default tray to 2"}},
+    {"an unusable default tray hides its buttons", "default tray = 3\ntray lock = 0", kLibrary, "press 1",
+     "default [1- 2-] lock [1 2 none*]", "default [1- 2-] lock [1 2 none*]", {}},
+    {"an unusable lock hides its buttons", "default tray = 2\ntray lock = 4", kLibrary, "press 1",
+     "default [1 2*] lock [1- 2- none-]", "default [1 2*] lock [1- 2- none-]", {"set default tray to 2"}},
+    {"through the port nothing is read or written", "default tray = 2\ntray lock = 1", kDeviceId,
+     "press 6304; press 1", "default [1 2] lock [1 2 none]", "default [1* 2x] lock [1 2* none]", {}},
+};
+
+class PaperHandling : public ::testing::TestWithParam<TrayCase> {};
+
+TEST_P(PaperHandling, KeepsTheTrayRule) {
+    const TrayCase& c = GetParam();
+    const Seen seen = RunDialogs({c.keys, c.reach}, "--press PAPERHANDLING", c.steps);
+    ASSERT_FALSE(seen.dialogs.empty()) << seen.output;
+    EXPECT_EQ(seen.dialogs.front().caption, "Paper Handling");
+    EXPECT_EQ(Radios(seen.dialogs.front()), c.opened);
+    EXPECT_EQ(Radios(seen.dialogs.back()), c.chosen);
+    EXPECT_EQ(seen.writes, c.writes);
+    EXPECT_TRUE(seen.messages.empty()) << seen.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PaperHandling, ::testing::ValuesIn(kTrayCases));
+
+TEST(PaperHandlingCheck, APrinterThatDoesNotAnswerIsToldAndNoDialogOpens) {
+    const Seen seen = RunDialogs({"object 01.01.03.06 = none", kLibrary}, "--press PAPERHANDLING", "answer ok");
     EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
     EXPECT_EQ(seen.messages, std::vector<std::string>{kNoTwoWayLink});
+    EXPECT_TRUE(seen.writes.empty());
 }
 
 }  // namespace
