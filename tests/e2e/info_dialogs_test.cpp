@@ -516,4 +516,52 @@ TEST(PaperHandlingCheck, APrinterThatDoesNotAnswerIsToldAndNoDialogOpens) {
     EXPECT_TRUE(seen.writes.empty());
 }
 
+// --- The dialogs as the person saw them --------------------------------------------------------
+
+// Whether the colour shows between the columns x0 and x1 of the picture.
+bool ColourBetween(const png_test::Picture& picture, COLORREF colour, int x0, int x1) {
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (picture.at(x, y) == colour) return true;
+    return false;
+}
+
+constexpr COLORREF kNozzlePlate = RGB(170, 140, 60);  // every default printhead picture has one
+constexpr COLORREF kGoodIcon = RGB(0, 150, 0);
+constexpr COLORREF kMonitorIcon = RGB(250, 200, 0);
+constexpr COLORREF kReplaceIcon = RGB(200, 0, 0);
+
+TEST(DialogPictures, EachDialogShowsItsPicturesInTheirPlaces) {
+    const Printer printer{FourPrintheads(0, 1, 2, 4) + "battery level = 60\npower = external\n", kLibrary,
+                          kBatteryPictures + "[HARDWAREINFO]\nPrinterBmp = printer.bmp\n" + kLabels +
+                              "PrintheadBmp2 = head2.bmp\n"};
+    const Seen seen = RunDialogs(printer, "--press HARDWAREINFO --press PRINTHEADHEALTH --press POWERSTATUS --press PAPERHANDLING",
+                                 "press 1; press 7421; press 1; press 2", true);
+    ASSERT_EQ(seen.pictures.size(), 4u) << seen.output;
+    for (const auto& picture : seen.pictures) ASSERT_GT(picture.width, 200) << seen.output;
+
+    // The printer's picture left of the values.
+    const auto& hardware = seen.pictures[0];
+    EXPECT_TRUE(ColourBetween(hardware, RGB(60, 0, 120), 0, hardware.width / 3));
+    EXPECT_FALSE(ColourBetween(hardware, kSwatchFrame, 0, hardware.width));
+
+    // Four columns: the default pictures of printheads 1, 3 and 4 and the configured one of 2,
+    // each above the icon of its state.
+    const auto& health = seen.pictures[1];
+    const int quarter = health.width / 4;
+    const COLORREF icons[] = {kGoodIcon, kMonitorIcon, kReplaceIcon, kReplaceIcon};
+    for (int i = 0; i < 4; ++i) {
+        const int x0 = i * quarter, x1 = (i + 1) * quarter;
+        EXPECT_EQ(ColourBetween(health, kNozzlePlate, x0, x1), i != 1) << "printhead " << i + 1;
+        EXPECT_EQ(ColourBetween(health, RGB(250, 120, 0), x0, x1), i == 1) << "printhead " << i + 1;
+        for (const COLORREF icon : {kGoodIcon, kMonitorIcon, kReplaceIcon})
+            EXPECT_EQ(ColourBetween(health, icon, x0, x1), icon == icons[i]) << "printhead " << i + 1;
+    }
+
+    // The battery's picture right of its texts.
+    const auto& power = seen.pictures[2];
+    EXPECT_EQ(SwatchesIn(power), std::vector<std::string>{"level3.bmp"});
+    EXPECT_TRUE(ColourBetween(power, RGB(200, 200, 0), power.width / 2, power.width));
+}
+
 }  // namespace
