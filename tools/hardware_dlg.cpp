@@ -5,11 +5,10 @@
 #include "plugin/host_device.h"
 #include "res/info_resource.h"
 #include "tools/info_dialog_helpers.h"
+#include "tools/service_route.h"
 
 namespace {
 
-constexpr int kReachedThroughLibrary = 2;
-constexpr int kReachedThroughDeviceId = 1;
 constexpr int kDuplexerInstalled = 2;
 
 bool NamesModelWithoutDuplexer(const CString& upperCasePrinterName) {
@@ -57,7 +56,7 @@ BOOL CHardwareDlg::OnInitDialog() {
     bool ok = device->GetModelName(model);
     ok = device->GetSerialNumber(serial) && ok;
     const int reach = host->QueryReach(section, host->GetConfigFile());
-    if (reach == kReachedThroughLibrary) {
+    if (reach == kReachThroughLibrary) {
         ok = device->GetFirmwareVersion(firmware) && ok;
         ok = device->GetDateCode(dateCode) && ok;
     }
@@ -79,7 +78,7 @@ BOOL CHardwareDlg::OnInitDialog() {
                 AddText(IDC_HW_DUPLEX, duplexer == kDuplexerInstalled ? IDS_DUPLEX_INSTALLED
                                                                       : IDS_DUPLEX_NOT_INSTALLED);
         }
-        if (reach == kReachedThroughDeviceId) HideDuplexLabel();
+        if (reach == kReachThroughDeviceId) HideDuplexLabel();
     }
     DestroyHostDevice(device);
     CKAVServDlg::OnInitDialog();

@@ -11,14 +11,12 @@
 #include "devaccess/spooler_helpers.h"
 #include "res/info_resource.h"
 #include "tools/info_dialog_helpers.h"
+#include "tools/service_route.h"
 
 namespace {
 
-constexpr int kReachedThroughLibrary = 2;
-constexpr int kReachedThroughDeviceId = 1;
-
 bool IsWidcommBluetooth(int reach, int portType) {
-    return reach == kReachedThroughDeviceId && portType == PORT_TYPE_BLUETOOTH_WIDCOMM;
+    return reach == kReachThroughDeviceId && portType == PORT_TYPE_BLUETOOTH_WIDCOMM;
 }
 
 }  // namespace
@@ -57,9 +55,9 @@ CPowerStatusDlg::CPowerStatusDlg(UINT templateId, AWorkbayHost* host_, const cha
     const int reach = host->QueryReach(section, host->GetConfigFile());
     const int portType = host->GetPortType();
     std::optional<int> level;
-    if (reach == kReachedThroughDeviceId && !IsWidcommBluetooth(reach, portType))
+    if (reach == kReachThroughDeviceId && portType != PORT_TYPE_BLUETOOTH_WIDCOMM)
         level = ReadThroughDeviceId(portType);
-    else if (reach == kReachedThroughLibrary)
+    else if (reach == kReachThroughLibrary)
         level = ReadThroughLibrary();
     ShowBattery(level);
 }
@@ -93,13 +91,15 @@ std::optional<int> CPowerStatusDlg::ReadThroughLibrary() {
 }
 
 void CPowerStatusDlg::ShowBattery(std::optional<int> level) {
-    const BatteryView view = ViewOfBatteryLevel(level.value_or(-1));
-    if (!level || !view.levelShown) {
+    if (!level) {
         AddText(IDC_BATTERY_LEVEL, static_cast<UINT>(IDS_NOT_AVAILABLE));
-        if (!level) return;
-    } else {
-        AddText(IDC_BATTERY_LEVEL, std::to_string(*level).c_str());
+        return;
     }
+    const BatteryView view = ViewOfBatteryLevel(*level);
+    if (view.levelShown)
+        AddText(IDC_BATTERY_LEVEL, std::to_string(*level).c_str());
+    else
+        AddText(IDC_BATTERY_LEVEL, static_cast<UINT>(IDS_NOT_AVAILABLE));
     AddBitmap(IDC_BATTERY_PICTURE, ReadConfiguredPicture(host, section, view.pictureKey), true);
 }
 
@@ -112,7 +112,7 @@ BOOL CPowerStatusDlg::OnCommand(WPARAM wParam, LPARAM) {
 BOOL CPowerStatusDlg::OnInitDialog() {
     const int reach = host->QueryReach(section, host->GetConfigFile());
     const int portType = host->GetPortType();
-    if ((client_ == nullptr && reach != kReachedThroughDeviceId) || IsWidcommBluetooth(reach, portType)) {
+    if ((client_ == nullptr && reach != kReachThroughDeviceId) || IsWidcommBluetooth(reach, portType)) {
         EndForNoTwoWayLink(*this, host);
         return TRUE;
     }
