@@ -243,10 +243,15 @@ std::vector<Run> layout_lines(const std::string& text, UINT format, int wrap_wid
         const std::string& s = line.chars;
         if (s.empty()) wrapped.push_back(line);
         while (pos < s.size()) {
-            // The next word and the blanks before it.
+            // The next word and the blanks before it; a line may also end after any double-byte
+            // character, as text of that code page runs without blanks.
             std::size_t word_end = pos;
             while (word_end < s.size() && s[word_end] == ' ') ++word_end;
-            while (word_end < s.size() && s[word_end] != ' ') ++word_end;
+            while (word_end < s.size() && s[word_end] != ' ') {
+                const std::size_t bytes = char_bytes(line, word_end);
+                word_end += bytes;
+                if (bytes > 1) break;
+            }
             Run candidate = current;
             candidate.chars.append(s, pos, word_end - pos);
             candidate.underlined.insert(candidate.underlined.end(), line.underlined.begin() + static_cast<long>(pos),

@@ -150,6 +150,18 @@ TEST(Text, DoubleByteCharactersComeFromTheCjkFace) {
     EXPECT_GT(extent_of(canvas.dc(), ideograph).cx, extent_of(canvas.dc(), "A").cx);
     SelectObject(canvas.dc(), old);
     DeleteObject(font);
+    // Lines break between double-byte characters, which run without blanks.
+    {
+        Canvas measuring(1, 1);
+        HFONT narrow = make_font(-11);
+        const HGDIOBJ kept = SelectObject(measuring.dc(), narrow);
+        const char four[] = "\x88\xA0\x88\xA1\x88\xA2\x88\xA3";
+        RECT two{0, 0, extent_of(measuring.dc(), "\x88\xA0\x88\xA1").cx, 0};
+        EXPECT_EQ(DrawTextA(measuring.dc(), four, -1, &two, DT_WORDBREAK | DT_CALCRECT), 2 * 13);
+        EXPECT_EQ(two.right, extent_of(measuring.dc(), "\x88\xA0\x88\xA1").cx);
+        SelectObject(measuring.dc(), kept);
+        DeleteObject(narrow);
+    }
     const auto picture = drawn(ideograph);
     EXPECT_NE(picture, drawn("\x88\xA1"));  // a character of its own
     EXPECT_NE(picture, drawn("\x80"));      // not the box of a byte without character
