@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "devaccess/device_machine.h"
+#include "kvolink.h"
 #include "machine/call_log.h"
 #include "machine/faults.h"
 #include "machine/user.h"
@@ -232,6 +234,42 @@ TEST_F(CartridgeDialogTest, ListShowsEachRowsPictureFromItsImageList) {
         return std::string("press 7422");
     });
     ASSERT_TRUE(CustomCartridgeInfo2(&host, 0, 0, "CustomCartridgeInfo2"));
+}
+
+// The rows of the list as the person reads them.
+std::vector<std::string> ListRows(const machine::UserQuestion& question) {
+    std::vector<std::string> rows;
+    std::istringstream in(question.contents);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("    row ", 0) == 0) rows.push_back(line.substr(4));
+    return rows;
+}
+
+TEST_F(CartridgeDialogTest, AFailedRegionReadIsSkippedALostConnectionEndsTheReads) {
+    // The printer's two printheads carry the region codes 17 and 1.
+    host.set("K.Region17", "PartNumber", "K17");
+    host.set("K.Region2", "PartDesc", "K cartridge");
+    host.set("KAVCartridgeDetails", "SupportedCartridges", "K");
+    const struct {
+        std::optional<DWORD> firstReadFails;
+        const char* row;
+    } cases[] = {
+        {std::nullopt, "row 0, picture 0: \"K cartridge\" | \"Torvane 60, K17\""},
+        {KVO_E_NOOBJECT, "row 0, picture 0: \"K cartridge\" | \"Torvane 60\""},
+        {KVO_E_CONNECTION, "row 0, picture -1: \"K cartridge\" | \"Please see user documentation.\""},
+    };
+    for (const auto& c : cases) {
+        machine::current().part<machine::Faults>().clear();
+        if (c.firstReadFails)
+            machine::current().part<machine::Faults>().fail({"KvoGetObject", "", *c.firstReadFails, 0, 1});
+        std::vector<std::string> rows;
+        Act([&](HWND, const machine::UserQuestion& question) {
+            rows = ListRows(question);
+            return std::string("press 7422");
+        });
+        ASSERT_TRUE(CustomCartridgeInfo2(&host, 0, 0, "CustomCartridgeInfo2"));
+        EXPECT_EQ(rows, std::vector<std::string>{c.row});
+    }
 }
 
 TEST(ShopOnline, CallsTheConfiguredEntryAndSurvivesItsFailures) {
