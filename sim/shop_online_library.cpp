@@ -24,8 +24,8 @@ bool show_shop_online(const void* host, const char* section, const char* config_
     machine::CallRecord record;
     record.call = "ShowShopOnline";
     record.target = text_of(section);
-    record.detail = std::string(host != nullptr ? "host" : "no host") + "; " + text_of(config_file) +
-                    "; " + text_of(option_section);
+    record.detail = std::string(host != nullptr ? "host" : "no host") + "; " +
+                    text_of(config_file) + "; " + text_of(option_section);
     const auto error = m.part<machine::Faults>().strike(record.call, {record.target});
     record.ok = !error;
     record.error = error.value_or(0);

@@ -28,8 +28,7 @@ unsigned int WordValue(const std::string& word) {
 
 CString MaskedExpirationDate(CString date, int place, int firstMask, int secondMask,
                              const CString& unknownText) {
-    if (place < 0 || place >= kDatePlacesMasked || (firstMask == 0 && secondMask == 0))
-        return date;
+    if (place < 0 || place >= kDatePlacesMasked || (firstMask == 0 && secondMask == 0)) return date;
     const unsigned int bit = 1u << place;
     if (static_cast<unsigned int>(firstMask) & bit) date.Empty();
     if (static_cast<unsigned int>(secondMask) & bit) date = unknownText;

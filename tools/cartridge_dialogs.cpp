@@ -15,8 +15,8 @@
 #include "win/controls.h"
 
 using KvoObjectIds::OID_PRINTHEAD_ID;
-using KvoUiObjectIds::OID_CARTRIDGE_MASK_0F;
 using KvoObjectIds::OID_SUPPLY_MASK_27;
+using KvoUiObjectIds::OID_CARTRIDGE_MASK_0F;
 using KvoUiObjectIds::SupplyExpirationOids;
 
 namespace {
@@ -128,7 +128,8 @@ BOOL CKAVInkOrderDlg::OnInitDialog() {
     whiteBrush_.CreateSolidBrush(RGB(255, 255, 255));
     std::string productNumber;
     const bool productNumberRead = ReadHostProductNumber(host, section, productNumber);
-    const bool readDates = host->ReadInt(kDetailsSection, "ExpirationDates", 0, host->GetConfigFile()) != 0;
+    const bool readDates =
+        host->ReadInt(kDetailsSection, "ExpirationDates", 0, host->GetConfigFile()) != 0;
     if (!productNumberRead) {
         ShowMessageAboutPrinter(kNoTwoWayLink);
         EndDialog(kEndedUnseen);
@@ -136,9 +137,10 @@ BOOL CKAVInkOrderDlg::OnInitDialog() {
     }
     // Date k belongs to place k: the first read that fails ends the list.
     std::vector<CString> dates;
-    for (std::size_t k = 0; readDates && k < 8; ++k) {
+    for (std::size_t k = 0; readDates && k < SupplyExpirationOids.size(); ++k) {
         std::string date;
-        if (client->GetString(SupplyExpirationOids[k], &date, nullptr, kLongestText) != KVO_S_OK) break;
+        if (client->GetString(SupplyExpirationOids[k], &date, nullptr, kLongestText) != KVO_S_OK)
+            break;
         dates.emplace_back(date.c_str());
     }
     client.reset();
@@ -182,7 +184,8 @@ void CKAVInkOrderDlg::AddPartNumbersAndDates(const std::string& productNumber,
                                              const std::vector<CString>& dates, int firstMask,
                                              int secondMask) {
     CString partSection = Joined(kDetailsSection, kDefaultName);
-    const bool lockedOut = host->ReadInt(kDetailsSection, "HighFillLockedOut", 0, host->GetConfigFile()) != 0;
+    const bool lockedOut =
+        host->ReadInt(kDetailsSection, "HighFillLockedOut", 0, host->GetConfigFile()) != 0;
     CStringArray models;
     ReadBarList(host, kDetailsSection, "PrinterModels", models);
     for (INT_PTR i = 0; lockedOut && i < models.GetSize(); ++i) {
@@ -195,7 +198,8 @@ void CKAVInkOrderDlg::AddPartNumbersAndDates(const std::string& productNumber,
     CStringArray cartridges;
     ReadBarList(host, partSection, "SupportedCartridges", cartridges);
     for (int i = 0; i < PlacesShown(cartridges); ++i) {
-        AddText(IDC_CARTRIDGE_PART + i, ReadText(host, Joined(partSection, cartridges[i]), "PartNumber"));
+        AddText(IDC_CARTRIDGE_PART + i,
+                ReadText(host, Joined(partSection, cartridges[i]), "PartNumber"));
         if (static_cast<std::size_t>(i) >= dates.size()) {
             ::ShowWindow(::GetDlgItem(m_hWnd, IDC_CARTRIDGE_DATE + i), SW_HIDE);
             ::ShowWindow(::GetDlgItem(m_hWnd, IDC_CARTRIDGE_DATE_LABEL + i), SW_HIDE);
@@ -248,9 +252,10 @@ BOOL CKAVInkOrderDlg2::OnInitDialog() {
     ReadBarList(host, kDetailsSection, "SupportedCartridges", cartridges);
     for (INT_PTR c = 0; c < cartridges.GetSize(); ++c) {
         const CString& cartridge = cartridges[c];
-        const CString rowSection =
-            RegionSection(cartridge, regionCodes.empty() ? kRegionWithoutCode : *regionCodes.begin());
-        const int image = AddPicture(host->ReadBitmap(rowSection, "BitmapID", host->GetConfigFile()));
+        const CString rowSection = RegionSection(
+            cartridge, regionCodes.empty() ? kRegionWithoutCode : *regionCodes.begin());
+        const int image =
+            AddPicture(host->ReadBitmap(rowSection, "BitmapID", host->GetConfigFile()));
         const CString description = ReadDisplayText(host, rowSection, "PartDesc");
         if (description.IsEmpty()) continue;
         const int row = list_.InsertItem(list_.GetItemCount(), description, image);
@@ -263,8 +268,9 @@ BOOL CKAVInkOrderDlg2::OnInitDialog() {
         for (int code : regionCodes)
             partNumbers.push_back(ReadText(host, RegionSection(cartridge, code), "PartNumber"));
         const CString merged = MergePartNumbers(partNumbers);
-        list_.SetItemText(row, 1, merged.IsEmpty() ? LoadText(IDS_CARTRIDGE_SEE_DOCUMENTATION)
-                                                   : "Torvane " + merged);
+        list_.SetItemText(
+            row, 1,
+            merged.IsEmpty() ? LoadText(IDS_CARTRIDGE_SEE_DOCUMENTATION) : "Torvane " + merged);
     }
     AddButtonTextsAndCaption();
     CKAVServDlg::OnInitDialog();

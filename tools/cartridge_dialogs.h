@@ -13,10 +13,10 @@
 // What both dialogs share: their buttons, the message when the printer cannot be reached, and
 // the texts of their buttons and caption.
 class CCartridgeDialog : public CKAVServDlg {
-public:
+  public:
     using CKAVServDlg::CKAVServDlg;
 
-protected:
+  protected:
     // Print prints the dialog's image, Shop Online calls the shop-online library (and answers
     // its result), every other command ends the dialog with its id.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -28,33 +28,33 @@ protected:
 };
 
 class CKAVInkOrderDlg : public CCartridgeDialog {
-public:
+  public:
     CKAVInkOrderDlg(UINT templateId, AWorkbayHost* host, const char* section, CWnd* parent);
     ~CKAVInkOrderDlg() override;
 
-protected:
+  protected:
     BOOL OnInitDialog() override;
     // Every control and the dialog itself draw on white.
     HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT controlType) override;
 
-private:
+  private:
     void AddPicturesAndDescriptions();
-    void AddPartNumbersAndDates(const std::string& productNumber,
-                                const std::vector<CString>& dates, int firstMask, int secondMask);
+    void AddPartNumbersAndDates(const std::string& productNumber, const std::vector<CString>& dates,
+                                int firstMask, int secondMask);
 
     CBrush whiteBrush_;
 };
 
 class CKAVInkOrderDlg2 : public CCartridgeDialog {
-public:
+  public:
     CKAVInkOrderDlg2(UINT templateId, AWorkbayHost* host, const char* section, CWnd* parent);
     ~CKAVInkOrderDlg2() override;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* exchange) override;
     BOOL OnInitDialog() override;
 
-private:
+  private:
     void InsertColumns();
     // The row's picture in the list's image list (made at the first picture), or -1.
     int AddPicture(HBITMAP picture);

@@ -28,11 +28,12 @@ bool RunCartridgeDialog(bool& busy, UINT templateId, AWorkbayHost* host, const c
 extern "C" {
 
 bool CustomCartridgeInfo(AWorkbayHost* host, int, int, const char* section) {
-    return RunCartridgeDialog<CKAVInkOrderDlg>(g_cartridgeInfoBusy, IDD_CARTRIDGE_INFO, host, section);
+    return RunCartridgeDialog<CKAVInkOrderDlg>(g_cartridgeInfoBusy, IDD_CARTRIDGE_INFO, host,
+                                               section);
 }
 
 bool CustomCartridgeInfo2(AWorkbayHost* host, int, int, const char* section) {
-    return RunCartridgeDialog<CKAVInkOrderDlg2>(g_cartridgeListBusy, IDD_CARTRIDGE_LIST, host, section);
+    return RunCartridgeDialog<CKAVInkOrderDlg2>(g_cartridgeListBusy, IDD_CARTRIDGE_LIST, host,
+                                                section);
 }
-
 }

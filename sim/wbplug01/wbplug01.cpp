@@ -4,14 +4,14 @@
 #include "win/module.h"
 
 extern "C" __attribute__((visibility("default"))) BOOL pt_module_entry(HINSTANCE, DWORD reason,
-                                                                      LPVOID) {
+                                                                       LPVOID) {
     return reason != DLL_PROCESS_ATTACH || sim::shop_online_library_loads() ? TRUE : FALSE;
 }
 
 // The host's interface is the caller's own; the stand-in only notes that one was given.
 extern "C" __attribute__((visibility("default"))) bool ShowShopOnline(void* host,
-                                                                     const char* section,
-                                                                     const char* configFile,
-                                                                     const char* optionSection) {
+                                                                      const char* section,
+                                                                      const char* configFile,
+                                                                      const char* optionSection) {
     return sim::show_shop_online(host, section, configFile, optionSection);
 }

@@ -33,7 +33,8 @@
 namespace {
 
 // Each place's picture a colour of its own, 32 x 32 pixels.
-const COLORREF kPictureColours[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 180, 20)};
+const COLORREF kPictureColours[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210),
+                                    RGB(230, 180, 20)};
 
 HBITMAP SolidPicture(COLORREF colour) {
     HDC screen = GetDC(nullptr);
@@ -52,7 +53,7 @@ HBITMAP SolidPicture(COLORREF colour) {
 
 // A host that hands out a picture for every "BitmapID" whose value names a colour's index.
 class PictureHost : public FakeHost {
-public:
+  public:
     HBITMAP ReadBitmap(const char* section, const char* key, const char* file) override {
         char value[16] = "";
         if (ReadString(section, key, "", value, sizeof value, file) == 0) return nullptr;
@@ -63,7 +64,7 @@ public:
 // The person at the screen, who does what `act` says with each dialog (its window at hand) and
 // answers it with the step `act` returns.
 class ActingPerson final : public machine::Person {
-public:
+  public:
     using Act = std::function<std::string(HWND dialog, const machine::UserQuestion&)>;
     explicit ActingPerson(Act act) : act_(std::move(act)) {}
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
@@ -72,12 +73,12 @@ public:
         return act_(GetActiveWindow(), question);
     }
 
-private:
+  private:
     Act act_;
 };
 
 class CartridgeDialogTest : public testing::Test {
-protected:
+  protected:
     CartridgeDialogTest() {
         printer = devices.AddSimulatedPrinter("P", "USB001", sim::default_printer_state());
         host.printer = "P";
@@ -93,12 +94,14 @@ protected:
             host.set(place, "PartNumber", std::to_string(60 + i));
             // The default printheads carry the region codes 1 and 17.
             host.set(std::string(names[i]) + ".Region1", "BitmapID", std::to_string(i));
-            host.set(std::string(names[i]) + ".Region1", "PartDesc", std::string(names[i]) + " cartridge");
+            host.set(std::string(names[i]) + ".Region1", "PartDesc",
+                     std::string(names[i]) + " cartridge");
             host.set(std::string(names[i]) + ".Region1", "PartNumber", std::to_string(60 + i));
         }
     }
     void Act(ActingPerson::Act act) {
-        machine::current().part<machine::User>().set_person(std::make_shared<ActingPerson>(std::move(act)));
+        machine::current().part<machine::User>().set_person(
+            std::make_shared<ActingPerson>(std::move(act)));
     }
 
     devtest::DeviceMachine devices;
@@ -111,15 +114,20 @@ TEST_F(CartridgeDialogTest, ASecondCallWhileItsDialogIsOpenIsRefused) {
     Act([&](HWND, const machine::UserQuestion& question) {
         seen.push_back(question.caption.empty() ? "dialog" : question.caption);
         if (seen.size() == 1) {
-            seen.push_back(CustomCartridgeInfo(&host, 0, 0, "CustomCartridgeInfo") ? "again: shown" : "again: refused");
-            seen.push_back(CustomCartridgeInfo2(&host, 0, 0, "CustomCartridgeInfo2") ? "list: shown" : "list: refused");
+            seen.push_back(CustomCartridgeInfo(&host, 0, 0, "CustomCartridgeInfo")
+                               ? "again: shown"
+                               : "again: refused");
+            seen.push_back(CustomCartridgeInfo2(&host, 0, 0, "CustomCartridgeInfo2")
+                               ? "list: shown"
+                               : "list: refused");
         }
         return std::string("press 7422");
     });
     host.set("CustomCartridgeInfo", "Name", "Information");
     host.set("CustomCartridgeInfo2", "Name", "List");
     EXPECT_TRUE(CustomCartridgeInfo(&host, 0, 0, "CustomCartridgeInfo"));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Information", "again: refused", "List", "list: shown"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Information", "again: refused", "List", "list: shown"}));
     // Once the dialog closed, the entry point opens it again.
     EXPECT_TRUE(CustomCartridgeInfo(&host, 0, 0, "CustomCartridgeInfo"));
     EXPECT_EQ(seen.back(), "Information");
@@ -188,7 +196,8 @@ void LookAt(HWND dialog, const char* screenshot, const std::function<void(HDC)>&
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(picture);
-    EXPECT_TRUE(win::save_window_picture(dialog, (std::filesystem::path(testing::TempDir()) / screenshot).string()));
+    EXPECT_TRUE(win::save_window_picture(
+        dialog, (std::filesystem::path(testing::TempDir()) / screenshot).string()));
 }
 
 TEST_F(CartridgeDialogTest, InformationShowsEachPlacesPictureOnWhite) {
@@ -202,7 +211,8 @@ TEST_F(CartridgeDialogTest, InformationShowsEachPlacesPictureOnWhite) {
             }
             // The dialog itself and its texts draw on white.
             EXPECT_EQ(ColourIn(picture, dialog, dialog, 2, 2), RGB(255, 255, 255));
-            EXPECT_EQ(ColourIn(picture, dialog, GetDlgItem(dialog, IDC_CARTRIDGE_PART), 1, 1), RGB(255, 255, 255));
+            EXPECT_EQ(ColourIn(picture, dialog, GetDlgItem(dialog, IDC_CARTRIDGE_PART), 1, 1),
+                      RGB(255, 255, 255));
         });
         return std::string("press 7422");
     });
@@ -216,7 +226,8 @@ TEST_F(CartridgeDialogTest, ListShowsEachRowsPictureFromItsImageList) {
         GetClientRect(list, &client);
         EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), client.right * 60 / 100);
         EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), client.right * 50 / 100);
-        EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT),
+        EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+                      (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT),
                   LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
         LookAt(dialog, "cartridge_list.png", [&](HDC picture) {
             // Each row's picture shows at the row's left, in its own colour, one below the other.
@@ -256,12 +267,14 @@ TEST_F(CartridgeDialogTest, AFailedRegionReadIsSkippedALostConnectionEndsTheRead
     } cases[] = {
         {std::nullopt, "row 0, picture 0: \"K cartridge\" | \"Torvane 60, K17\""},
         {KVO_E_NOOBJECT, "row 0, picture 0: \"K cartridge\" | \"Torvane 60\""},
-        {KVO_E_CONNECTION, "row 0, picture -1: \"K cartridge\" | \"Please see user documentation.\""},
+        {KVO_E_CONNECTION,
+         "row 0, picture -1: \"K cartridge\" | \"Please see user documentation.\""},
     };
     for (const auto& c : cases) {
         machine::current().part<machine::Faults>().clear();
         if (c.firstReadFails)
-            machine::current().part<machine::Faults>().fail({"KvoGetObject", "", *c.firstReadFails, 0, 1});
+            machine::current().part<machine::Faults>().fail(
+                {"KvoGetObject", "", *c.firstReadFails, 0, 1});
         std::vector<std::string> rows;
         Act([&](HWND, const machine::UserQuestion& question) {
             rows = ListRows(question);
@@ -283,11 +296,27 @@ TEST(ShopOnline, CallsTheConfiguredEntryAndSurvivesItsFailures) {
         std::vector<std::string> calls;  // each recorded call: how it ended
     } cases[] = {
         {"the default library and entry", std::nullopt, std::nullopt, true, {"true"}},
-        {"blanks around the names", " wbplug01.dll , ShowShopOnline ", std::nullopt, true, {"true"}},
+        {"blanks around the names",
+         " wbplug01.dll , ShowShopOnline ",
+         std::nullopt,
+         true,
+         {"true"}},
         {"the library does not load", std::nullopt, machine::Fault{"wbplug01.dll", ""}, false, {}},
-        {"the entry is missing", std::nullopt, machine::Fault{"GetProcAddress", "ShowShopOnline"}, false, {}},
-        {"the entry answers false", std::nullopt, machine::Fault{"ShowShopOnline", ""}, false, {"false"}},
-        {"the entry throws", std::nullopt, machine::Fault{"ShowShopOnline", "", 5}, false, {"threw 5"}},
+        {"the entry is missing",
+         std::nullopt,
+         machine::Fault{"GetProcAddress", "ShowShopOnline"},
+         false,
+         {}},
+        {"the entry answers false",
+         std::nullopt,
+         machine::Fault{"ShowShopOnline", ""},
+         false,
+         {"false"}},
+        {"the entry throws",
+         std::nullopt,
+         machine::Fault{"ShowShopOnline", "", 5},
+         false,
+         {"threw 5"}},
         {"no entry named", "wbplug01.dll", std::nullopt, false, {}},
         {"a library by path is not loaded", library + ", ShowShopOnline", std::nullopt, false, {}},
     };
@@ -300,7 +329,9 @@ TEST(ShopOnline, CallsTheConfiguredEntryAndSurvivesItsFailures) {
         const auto calls = machine::current().part<machine::CallLog>().calls_to("ShowShopOnline");
         std::vector<std::string> answered;
         for (const auto& call : calls) {
-            answered.push_back(call.ok ? "true" : call.error != 0 ? "threw " + std::to_string(call.error) : "false");
+            answered.push_back(call.ok           ? "true"
+                               : call.error != 0 ? "threw " + std::to_string(call.error)
+                                                 : "false");
             EXPECT_EQ(call.target, "CustomCartridgeInfo2") << c.what;
             EXPECT_EQ(call.detail, "host; /nonexistent/workbay.ini; ShopOnlineOption") << c.what;
         }
