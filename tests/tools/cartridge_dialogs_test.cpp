@@ -80,7 +80,14 @@ class ActingPerson final : public machine::Person {
 class CartridgeDialogTest : public testing::Test {
   protected:
     CartridgeDialogTest() {
-        printer = devices.AddSimulatedPrinter("P", "USB001", sim::default_printer_state());
+        // A printer of coarse pages, so the printed page is quick to read back.
+        printer = std::make_shared<sim::SimulatedPrinter>(sim::default_printer_state());
+        machine::PrinterDescription queue;
+        queue.name = "P";
+        queue.port = "USB001";
+        queue.driver = "Inkjet 5000 Series";
+        queue.dpi = 72;
+        devtest::DeviceMachine::Printers().add_printer(queue, printer);
         host.printer = "P";
         host.port = "USB001";
         host.set("KAVCartridgeDetails", "ExpirationDates", "1");
@@ -132,6 +139,24 @@ TEST_F(CartridgeDialogTest, ASecondCallWhileItsDialogIsOpenIsRefused) {
     EXPECT_TRUE(CustomCartridgeInfo(&host, 0, 0, "CustomCartridgeInfo"));
     EXPECT_EQ(seen.back(), "Information");
     EXPECT_FALSE(CustomCartridgeInfo(nullptr, 0, 0, "CustomCartridgeInfo"));
+}
+
+TEST_F(CartridgeDialogTest, ShopOnlineHandsTheLibraryTheDialogsSection) {
+    for (const auto entry : {&CustomCartridgeInfo, &CustomCartridgeInfo2}) {
+        machine::current().part<machine::CallLog>().clear();
+        int step = 0;
+        Act([&](HWND, const machine::UserQuestion&) {
+            return std::string(step++ < 2 ? "press 7421" : "press 7422");
+        });
+        ASSERT_TRUE(entry(&host, 0, 0, "Cartridges"));
+        EXPECT_EQ(step, 3);  // Shop Online leaves the dialog open
+        const auto calls = machine::current().part<machine::CallLog>().calls_to("ShowShopOnline");
+        ASSERT_EQ(calls.size(), 2u);
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.target, "Cartridges");
+            EXPECT_EQ(call.detail, "host; /nonexistent/workbay.ini; ShopOnlineOption");
+        }
+    }
 }
 
 // The non-white rectangle of a page, where the dialog's image landed.
