@@ -2,6 +2,8 @@
 // failures, the entry points' refusal of a second call while their dialog is open, the printed
 // image's place on the page, and the pictures the person sees (the screenshots of both dialogs
 // are left in the test's temporary folder).
+#include "tools/cartridge_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,28 +38,36 @@ namespace {
 const COLORREF kPictureColours[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210),
                                     RGB(230, 180, 20)};
 
-HBITMAP SolidPicture(COLORREF colour) {
+// A 32 x 32 picture, its left half in one colour and its right half in another.
+HBITMAP Picture(COLORREF left, COLORREF right) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP picture = CreateCompatibleBitmap(screen, 32, 32);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, picture);
-    HBRUSH brush = CreateSolidBrush(colour);
-    const RECT all{0, 0, 32, 32};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
+    for (const auto& [half, colour] :
+         {std::pair{RECT{0, 0, 16, 32}, left}, std::pair{RECT{16, 0, 32, 32}, right}}) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &half, brush);
+        DeleteObject(brush);
+    }
     SelectObject(dc, old);
     DeleteDC(dc);
     return picture;
 }
 
-// A host that hands out a picture for every "BitmapID" whose value names a colour's index.
+// A host that hands out a picture for every "BitmapID": "i" in colour i, "i/j" with a left half
+// in colour i and a right half in colour j.
 class PictureHost : public FakeHost {
   public:
     HBITMAP ReadBitmap(const char* section, const char* key, const char* file) override {
         char value[16] = "";
         if (ReadString(section, key, "", value, sizeof value, file) == 0) return nullptr;
-        return SolidPicture(kPictureColours[std::stoi(value) % 4]);
+        const std::string text = value;
+        const auto slash = text.find('/');
+        const int left = std::stoi(text);
+        const int right = slash == std::string::npos ? left : std::stoi(text.substr(slash + 1));
+        return Picture(kPictureColours[left % 4], kPictureColours[right % 4]);
     }
 };
 
@@ -270,6 +280,47 @@ TEST_F(CartridgeDialogTest, ListShowsEachRowsPictureFromItsImageList) {
         return std::string("press 7422");
     });
     ASSERT_TRUE(CustomCartridgeInfo2(&host, 0, 0, "CustomCartridgeInfo2"));
+}
+
+// A list dialog laid out right to left, as a right-to-left resource module's template makes it.
+class RightToLeftList : public CKAVInkOrderDlg2 {
+  public:
+    using CKAVInkOrderDlg2::CKAVInkOrderDlg2;
+
+  protected:
+    BOOL OnInitDialog() override {
+        ::SetWindowLongA(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(GetExStyle() | WS_EX_LAYOUTRTL));
+        return CKAVInkOrderDlg2::OnInitDialog();
+    }
+};
+
+TEST_F(CartridgeDialogTest, ARightToLeftListKeepsItsPicturesMirrored) {
+    host.set("K.Region1", "BitmapID", "0/1");
+    for (const bool rightToLeft : {false, true}) {
+        COLORREF left = 0;
+        Act([&](HWND dialog, const machine::UserQuestion&) {
+            auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(
+                GetDlgItem(dialog, IDC_CARTRIDGE_LIST), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+            HDC screen = GetDC(nullptr);
+            HDC dc = CreateCompatibleDC(screen);
+            HBITMAP canvas = CreateCompatibleBitmap(screen, 32, 32);
+            ReleaseDC(nullptr, screen);
+            HGDIOBJ old = SelectObject(dc, canvas);
+            ImageList_Draw(images, 0, dc, 0, 0, ILD_NORMAL);
+            left = GetPixel(dc, 2, 2);
+            SelectObject(dc, old);
+            DeleteObject(canvas);
+            DeleteDC(dc);
+            return std::string("press 7422");
+        });
+        if (rightToLeft) {
+            RightToLeftList dialog(IDD_CARTRIDGE_LIST, &host, "CustomCartridgeInfo2", nullptr);
+            dialog.DoModal();
+        } else {
+            ASSERT_TRUE(CustomCartridgeInfo2(&host, 0, 0, "CustomCartridgeInfo2"));
+        }
+        EXPECT_EQ(left, rightToLeft ? kPictureColours[1] : kPictureColours[0]) << rightToLeft;
+    }
 }
 
 // The rows of the list as the person reads them.
