@@ -1,7 +1,9 @@
 // The print-quality actions as the page's feature buttons and its wireless command open them,
-// registered with the page when the tools are linked into the library.
+// and the survey after a usage page, registered with the page when the tools are linked into the
+// library.
 #include "plugin/page_tools.h"
 #include "tools/service_actions.h"
+#include "tools/usage_survey.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ void RunWirelessTestPage(AWorkbayHost* host, const FeatureInfo&, CWnd* page) {
     SetFeatureTool(kDiagnosticPage, &PrintPQDiagPage);
     SetFeatureTool(kNetworkConfigurationPage, &PrintNetworkConfigPage);
     SetWirelessTestPageTool(&RunWirelessTestPage);
+    SetUsageSurveyTool(&RunUsageSurvey);
     return true;
 }();
 
