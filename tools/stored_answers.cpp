@@ -90,7 +90,10 @@ std::optional<std::string> answer_from_records(std::string_view text) {
         // A header of delimiters only names no record: the records end there.
         if (headerParts.empty()) break;
         const int record = record_number(headerParts[0]);
-        if (record > 2) return answer + ".0.0";
+        if (record > 2) {
+            answer += ".0.0";
+            break;
+        }
         if (next + 1 >= lines.size()) break;
         const std::vector<std::string_view> valueParts = split_parts(lines[next + 1]);
         const std::string_view value = valueParts.size() > 1 ? valueParts[1] : headerParts[0];
@@ -102,6 +105,7 @@ std::optional<std::string> answer_from_records(std::string_view text) {
         if (answer.size() > kAnswerMaxLength) return std::nullopt;
         next += 3;
     }
+    if (answer.size() > kAnswerMaxLength) return std::nullopt;
     return answer;
 }
 
