@@ -12,7 +12,7 @@
 #include "res/survey_resource.h"
 #include "survey_fixture.h"
 #include "tools/usage_survey.h"
-#include "win/window_picture.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -228,6 +228,42 @@ TEST(SurveyTitles, TheSurveyCarriesTheFeaturesNameAndItsDialogsTheSurveys) {
     auto& person = m.Answer({"press 987", "press 1", "press 2", "press 1060"});
     RunSurveyTool(m);
     EXPECT_EQ(person.captions, (Lines{"UsageTally", "UsageTally Survey", "UsageTally", "UsageTally Survey"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The part of a check box right of its box, where its text is drawn.
+RECT text_of_box(const tools_test::WindowPixels& picture, int id) {
+    RECT place = picture.place_of(id);
+    place.left += 20;
+    return place;
+}
+
+TEST(SurveyPicture, ShowsBothGroupsOfBoxesAndGreysTheOthersOnceOneIsTicked) {
+    SurveyMachine m(kAskNextTime);
+    auto& person = m.Answer({"tick 1045", "press 2", "press 1060"});
+    int views = 0;
+    person.onDialog = [&] {
+        if (++views > 2) return;
+        const tools_test::WindowPixels picture(GetActiveWindow());
+        ASSERT_TRUE(picture.valid());
+        const RECT home = picture.place_of(IDC_GROUP_HOME);
+        const RECT office = picture.place_of(IDC_GROUP_OFFICE);
+        EXPECT_LE(home.right, office.left);
+        for (int id : {1037, 1039, 1040, 1041, 1042, 1044, 1045, 1046, 1047, 1048}) {
+            const RECT box = picture.place_of(id);
+            const RECT& group = id < 1044 ? home : office;
+            EXPECT_TRUE(box.left >= group.left && box.right <= group.right && box.bottom <= group.bottom) << id;
+            // Before a tick every text shows in black; after it only the ticked box's does.
+            EXPECT_EQ(picture.inked(text_of_box(picture, id)), views == 1 || id == 1045) << id << " view " << views;
+        }
+        EXPECT_TRUE(picture.inked(picture.place_of(IDC_SURVEY_SUBMIT)));
+        EXPECT_TRUE(picture.inked(picture.place_of(IDCANCEL)));
+    };
+    RunSurveyTool(m);
+    EXPECT_EQ(views, 3);
 }
 
 }  // namespace
