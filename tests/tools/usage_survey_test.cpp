@@ -179,6 +179,17 @@ TEST(SurveyThanks, WithoutTwoWayCommunicationTheAnswerStillGoesThroughTheSurveys
                                      "wrote 1.0.2.0.1.0.0"}));
 }
 
+TEST(SurveyOptOutWithoutClient, WritesNothingAndStillClosesTheSurvey) {
+    SurveyMachine m(kAskNextTime);
+    // The survey's own session opens; the opt-out dialog's does not.
+    machine::current().part<machine::Faults>().fail({"KvoOpen", "", 0x80000001u, 1, 1});
+    m.Answer({"press 2", "press 1058", "press 1059"});
+    CUSTQuestionaireDlg survey(IDD_UST_QUESTIONAIRE, &m.host, "USAGETALLY", nullptr);
+    ASSERT_TRUE(survey.NeedsSurvey());
+    EXPECT_EQ(survey.DoModal(), IDC_OPTOUT_CANCEL);
+    EXPECT_EQ(m.Transcript(), (Lines{"survey", "opt-out ticked 1057", "opt-out ticked 1058"}));
+}
+
 struct OptOutCase {
     const char* what;
     Lines steps;  // after Cancel in the survey
