@@ -15,11 +15,11 @@ constexpr int kValueStatics[CEggDialog::kValueCount] = {
     IDC_SUPPORT_VALUE5,  IDC_SUPPORT_VALUE6,  IDC_SUPPORT_VALUE7,  IDC_SUPPORT_VALUE8,
     IDC_SUPPORT_VALUE9,  IDC_SUPPORT_VALUE10, IDC_SUPPORT_VALUE11, IDC_SUPPORT_VALUE12,
     IDC_SUPPORT_VALUE13, IDC_SUPPORT_VALUE14};
-constexpr int kCodeEdits[CEggDialog::kCodeCount] = {IDC_SUPPORT_CODE1, IDC_SUPPORT_CODE2,
-                                                    IDC_SUPPORT_CODE3, IDC_SUPPORT_CODE4,
-                                                    IDC_SUPPORT_CODE5};
+constexpr int kCodeEdits[CEggDialog::kCodeCount] = {
+    IDC_SUPPORT_CODE1, IDC_SUPPORT_CODE2, IDC_SUPPORT_CODE3, IDC_SUPPORT_CODE4, IDC_SUPPORT_CODE5};
 // The values (from 1) in the order their check joins them.
-constexpr int kValuesCheckOrder[CEggDialog::kValueCount] = {1, 2, 3, 4, 5, 8, 9, 12, 13, 6, 7, 10, 11, 14};
+constexpr int kValuesCheckOrder[CEggDialog::kValueCount] = {1,  2,  3, 4, 5,  8,  9,
+                                                            12, 13, 6, 7, 10, 11, 14};
 // The values that must all be there for the value area to show.
 constexpr int kRequiredValues[] = {1, 2, 3, 4, 5, 6, 10, 14};
 

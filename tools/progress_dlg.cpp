@@ -115,7 +115,8 @@ void CProgressDlg::ShowPercent(int position) {
     // A range without width has no share to show.
     long long percent = 0;
     if (upper_ != lower_)
-        percent = (static_cast<long long>(position) - lower_) * 100 / (static_cast<long long>(upper_) - lower_);
+        percent = (static_cast<long long>(position) - lower_) * 100 /
+                  (static_cast<long long>(upper_) - lower_);
     const long long shown = percent == 100 ? 100 : percent % 100;
     CString text;
     text.Format("%d%c", static_cast<int>(shown), '%');

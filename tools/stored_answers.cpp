@@ -39,7 +39,8 @@ std::vector<std::string_view> text_lines(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
@@ -66,7 +67,8 @@ int record_number(std::string_view part) {
     const bool negative = !part.empty() && part[0] == '-';
     if (!part.empty() && (part[0] == '-' || part[0] == '+')) at = 1;
     int number = 0;
-    for (; at < part.size() && std::isdigit(static_cast<unsigned char>(part[at])) && number < 1000; ++at)
+    for (; at < part.size() && std::isdigit(static_cast<unsigned char>(part[at])) && number < 1000;
+         ++at)
         number = number * 10 + (part[at] - '0');
     return negative ? -number : number;
 }
@@ -116,7 +118,8 @@ bool IsUsagePathName(const std::string& name) {
         name.find("..") != std::string::npos)
         return false;
     for (char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '_' && c != '.')
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '_' &&
+            c != '.')
             return false;
     }
     return true;

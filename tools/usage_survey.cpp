@@ -45,7 +45,10 @@ CString box_answer(int index) {
     return answer;
 }
 
-bool is_checkbox(int id) { return std::find(std::begin(kCheckboxIds), std::end(kCheckboxIds), id) != std::end(kCheckboxIds); }
+bool is_checkbox(int id) {
+    return std::find(std::begin(kCheckboxIds), std::end(kCheckboxIds), id) !=
+           std::end(kCheckboxIds);
+}
 
 // The small dialogs carry the survey's own title.
 INT_PTR run_small_dialog(CKAVServDlg& dialog) {
@@ -64,8 +67,8 @@ std::optional<std::string> serial_number(AWorkbayHost* host, const char* section
 
 }  // namespace
 
-CUSTQuestionaireDlg::CUSTQuestionaireDlg(UINT templateId, AWorkbayHost* host_,
-                                         const char* section_, CWnd* parent)
+CUSTQuestionaireDlg::CUSTQuestionaireDlg(UINT templateId, AWorkbayHost* host_, const char* section_,
+                                         CWnd* parent)
     : CKAVServDlg(templateId, host_, section_, parent), selectedId_(kNoBox) {}
 
 CUSTQuestionaireDlg::~CUSTQuestionaireDlg() = default;
@@ -95,7 +98,8 @@ bool CUSTQuestionaireDlg::ReadStoredAnswers() {
     const std::optional<std::string> serial = serial_number(host, section);
     if (!serial || !IsUsagePathName(*serial)) return false;
     CString file;
-    if (!FindUsageDataFile(CString(kUsageDataFolder) + printer.c_str(), *serial, file)) return false;
+    if (!FindUsageDataFile(CString(kUsageDataFolder) + printer.c_str(), *serial, file))
+        return false;
     const std::optional<std::string> stored = ReadUsageDataAnswers(file);
     if (!stored) return false;
     answer_ += stored->c_str();
@@ -217,7 +221,8 @@ BOOL CQuestOptout::OnCommand(WPARAM wParam, LPARAM) {
         EndDialog(IDC_OPTOUT_CANCEL);
     } else if (id == IDC_OPTOUT_APPLY) {
         const bool askNextTime =
-            GetCheckedRadioButton(IDC_OPTOUT_ASK_NEXT_TIME, IDC_OPTOUT_NEVER) == IDC_OPTOUT_ASK_NEXT_TIME;
+            GetCheckedRadioButton(IDC_OPTOUT_ASK_NEXT_TIME, IDC_OPTOUT_NEVER) ==
+            IDC_OPTOUT_ASK_NEXT_TIME;
         if (client_ != nullptr)
             client_->SetString(OID_SURVEY_ANSWER, askNextTime ? kAskNextTime : kNeverAskAgain,
                                kAnswerPrefix);

@@ -1,9 +1,9 @@
 // The support-code dialog's check number on the standard check vectors and its own rules.
+#include "tools/crc16.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tools/crc16.h"
 
 namespace {
 

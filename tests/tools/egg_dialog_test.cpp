@@ -1,5 +1,7 @@
 // The support-code dialog, which no feature opens: when its values show, their check number,
 // the check number of the codes typed (a letter O read as 0), and when OK can be pressed.
+#include "tools/egg_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,7 +17,6 @@
 #include "machine/user.h"
 #include "res/survey_resource.h"
 #include "tools/crc16.h"
-#include "tools/egg_dialog.h"
 #include "window_pixels.h"
 
 namespace {
@@ -32,7 +33,8 @@ class CodePerson final : public machine::Person {
 public:
     explicit CodePerson(std::vector<std::string> steps) : steps_(std::move(steps)) {}
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
-        static const std::regex line(R"re(\s*\[(-?\d+)\] [^"]*"(.*)"( \(hidden\))?( \(disabled\))?)re");
+        static const std::regex line(
+            R"re(\s*\[(-?\d+)\] [^"]*"(.*)"( \(hidden\))?( \(disabled\))?)re");
         std::map<int, Seen> view;
         std::istringstream in(question.contents);
         for (std::string row; std::getline(in, row);) {
@@ -85,13 +87,21 @@ TEST_F(SupportCodes, ValuesShowWithTheirCheckNumberOnlyWhenTheRequiredOnesAreThe
         bool shown;
         std::string joined;  // the values in the order of their check
     } cases[] = {
-        {"all values", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}, true,
+        {"all values",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"},
+         true,
          "1234589121367101114"},
-        {"only the required ones", {"1", "2", "3", "4", "5", "6", "", "", "", "10", "", "", "", "14"}, true,
+        {"only the required ones",
+         {"1", "2", "3", "4", "5", "6", "", "", "", "10", "", "", "", "14"},
+         true,
          "1234561014"},
-        {"value 14 missing", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", ""}, false,
+        {"value 14 missing",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", ""},
+         false,
          "12345891213671011"},
-        {"value 6 missing", {"1", "2", "3", "4", "5", "", "7", "8", "9", "10", "11", "12", "13", "14"}, false,
+        {"value 6 missing",
+         {"1", "2", "3", "4", "5", "", "7", "8", "9", "10", "11", "12", "13", "14"},
+         false,
          "123458912137101114"},
         {"no values", {"", "", "", "", "", "", "", "", "", "", "", "", "", ""}, false, ""},
     };
@@ -103,12 +113,12 @@ TEST_F(SupportCodes, ValuesShowWithTheirCheckNumberOnlyWhenTheRequiredOnesAreThe
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         ASSERT_EQ(person.views.size(), 1u);
         const auto& view = person.views[0];
-        const std::string expected =
-            std::to_string(Crc16(reinterpret_cast<const unsigned char*>(c.joined.data()), c.joined.size()));
+        const std::string expected = std::to_string(
+            Crc16(reinterpret_cast<const unsigned char*>(c.joined.data()), c.joined.size()));
         EXPECT_EQ(view.at(IDC_SUPPORT_VALUES_CHECK).text, expected) << c.what;
         EXPECT_EQ(dialog.valuesCheck, expected.c_str()) << c.what;
-        for (int id : {IDC_SUPPORT_VALUE1, IDC_SUPPORT_VALUE14, IDC_SUPPORT_VALUES_CHECK, IDC_SUPPORT_LABEL_FIRST,
-                       IDC_SUPPORT_VALUES_CHECK_LABEL})
+        for (int id : {IDC_SUPPORT_VALUE1, IDC_SUPPORT_VALUE14, IDC_SUPPORT_VALUES_CHECK,
+                       IDC_SUPPORT_LABEL_FIRST, IDC_SUPPORT_VALUES_CHECK_LABEL})
             EXPECT_EQ(view.at(id).hidden, !c.shown) << c.what << " " << id;
         EXPECT_EQ(view.at(IDC_SUPPORT_VALUE14).text, c.values[13]) << c.what;
         EXPECT_FALSE(view.at(IDC_SUPPORT_CODES_GROUP).hidden);
@@ -152,23 +162,27 @@ TEST_F(SupportCodes, AllFiveCodesGiveTheirCheckNumberAndEnableOk) {
 
 TEST_F(SupportCodes, ShowsTheValuesAreaAndTheCodeEditsInPlace) {
     CEggDialog dialog;
-    for (int i = 0; i < CEggDialog::kValueCount; ++i) dialog.values[i] = std::to_string(100 + i).c_str();
+    for (int i = 0; i < CEggDialog::kValueCount; ++i)
+        dialog.values[i] = std::to_string(100 + i).c_str();
     auto& person = Answer({"press 2"});
     bool checked = false;
     person.onView = [&] {
         const HWND window = GetActiveWindow();
         const tools_test::WindowPixels picture(window);
         ASSERT_TRUE(picture.valid());
-        for (int id : {IDC_SUPPORT_VALUE1, IDC_SUPPORT_VALUE14, IDC_SUPPORT_VALUES_CHECK, IDC_SUPPORT_CODE1,
-                       IDC_SUPPORT_CODE5, IDC_SUPPORT_CODES_CHECK, IDOK, IDCANCEL})
+        for (int id :
+             {IDC_SUPPORT_VALUE1, IDC_SUPPORT_VALUE14, IDC_SUPPORT_VALUES_CHECK, IDC_SUPPORT_CODE1,
+              IDC_SUPPORT_CODE5, IDC_SUPPORT_CODES_CHECK, IDOK, IDCANCEL})
             EXPECT_TRUE(picture.inked(picture.place_of(id))) << id;
         // The values sit inside their group, the codes inside theirs, below it.
         const RECT values = picture.place_of(IDC_SUPPORT_VALUES_GROUP);
         const RECT codes = picture.place_of(IDC_SUPPORT_CODES_GROUP);
         const RECT last = picture.place_of(IDC_SUPPORT_VALUE14);
         const RECT code = picture.place_of(IDC_SUPPORT_CODE5);
-        EXPECT_TRUE(last.left >= values.left && last.right <= values.right && last.bottom <= values.bottom);
-        EXPECT_TRUE(code.top >= codes.top && code.bottom <= codes.bottom && codes.top >= values.bottom);
+        EXPECT_TRUE(last.left >= values.left && last.right <= values.right &&
+                    last.bottom <= values.bottom);
+        EXPECT_TRUE(code.top >= codes.top && code.bottom <= codes.bottom &&
+                    codes.top >= values.bottom);
         checked = true;
     };
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -1,6 +1,8 @@
 // The progress dialog, which no feature opens: the percentage of each move, the bar it fills,
 // Cancel and Escape that only mark it cancelled, its caption, and the parent it disables while it
 // exists.
+#include "tools/progress_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +13,9 @@
 #include "fw/app.h"
 #include "machine/machine.h"
 #include "res/survey_resource.h"
-#include "tools/progress_dlg.h"
-#include "window_pixels.h"
 #include "win/dialog.h"
 #include "win/module.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -25,16 +26,18 @@ std::string text_of(HWND window) {
 }
 
 class ProgressDialog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         machine::install(std::make_unique<machine::Machine>());
-        owner = CreateWindowExA(0, "#32770", "Owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 500, 300,
-                                nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowExA(0, "#32770", "Owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 500,
+                                300, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
     }
     void TearDown() override { DestroyWindow(owner); }
 
-    std::string percent(CProgressDlg& dialog) const { return text_of(GetDlgItem(dialog, IDC_PROGRESS_PERCENT)); }
+    std::string percent(CProgressDlg& dialog) const {
+        return text_of(GetDlgItem(dialog, IDC_PROGRESS_PERCENT));
+    }
 
     HWND owner = nullptr;
 };
@@ -48,14 +51,10 @@ TEST_F(ProgressDialog, ShowsThePercentageOfEachMove) {
         int value;
         const char* shown;
     } cases[] = {
-        {0, 100, 0, kSet, 45, "45%"},
-        {0, 100, 0, kSet, 100, "100%"},
-        {0, 100, 45, kSet, 0, "0%"},
-        {0, 50, 0, kSet, 75, "50%"},  // 150 of a hundred wraps
-        {10, 20, 12, kSet, 15, "50%"},
-        {0, 100, 0, kSet, -30, "-30%"},
-        {0, 100, 20, kOffset, 10, "30%"},
-        {0, 200, 50, kStep, 25, "37%"},
+        {0, 100, 0, kSet, 45, "45%"},     {0, 100, 0, kSet, 100, "100%"},
+        {0, 100, 45, kSet, 0, "0%"},      {0, 50, 0, kSet, 75, "50%"},  // 150 of a hundred wraps
+        {10, 20, 12, kSet, 15, "50%"},    {0, 100, 0, kSet, -30, "-30%"},
+        {0, 100, 20, kOffset, 10, "30%"}, {0, 200, 50, kStep, 25, "37%"},
         {5, 5, 5, kSet, 5, "0%"},  // a range without width
     };
     for (const auto& c : cases) {
@@ -65,8 +64,12 @@ TEST_F(ProgressDialog, ShowsThePercentageOfEachMove) {
         dialog.SetPos(c.start);
         int before = 0;
         switch (c.move) {
-            case kSet: before = dialog.SetPos(c.value); break;
-            case kOffset: before = dialog.OffsetPos(c.value); break;
+            case kSet:
+                before = dialog.SetPos(c.value);
+                break;
+            case kOffset:
+                before = dialog.OffsetPos(c.value);
+                break;
             case kStep:
                 dialog.SetStep(c.value);
                 before = dialog.StepIt();
@@ -126,10 +129,15 @@ TEST_F(ProgressDialog, CancelAndEscapeOnlyMarkItCancelledAndOkDoesNothing) {
         bool cancelled;
     } cases[] = {
         {"nothing", [](HWND) {}, false},
-        {"Cancel", [](HWND dialog) { SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0); }, true},
-        {"Escape", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0); }, true},
+        {"Cancel", [](HWND dialog) { SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0); },
+         true},
+        {"Escape",
+         [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0); },
+         true},
         // Enter on the focused Cancel button presses it; elsewhere it gives OK, which does nothing.
-        {"Enter", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDCANCEL), WM_KEYDOWN, VK_RETURN, 0); }, true},
+        {"Enter",
+         [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDCANCEL), WM_KEYDOWN, VK_RETURN, 0); },
+         true},
         {"OK", [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); }, false},
     };
     for (const auto& c : cases) {
@@ -167,8 +175,8 @@ TEST_F(ProgressDialog, DisablesItsParentWhileItExists) {
 
 TEST_F(ProgressDialog, ADialogThatCannotBeMadeGivesTheParentBack) {
     // A resource module without the dialog's template.
-    const std::string module =
-        std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/tools_print_data_own.rsc";
+    const std::string module = std::filesystem::canonical("/proc/self/exe").parent_path().string() +
+                               "/tools_print_data_own.rsc";
     HMODULE other = LoadLibraryExA(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(other, nullptr);
     AfxSetResourceHandle(other);

@@ -26,15 +26,17 @@ inline constexpr const char* kQueue = "Kestrel 5400 Series";
 inline constexpr const char* kSerial = "SN00000001";
 // The printer's folder of usage data on drive C:.
 inline const std::string kPrinterFolder =
-    "drive_c/Documents and Settings/All Users/Application Data/Torvane/Pictavo/Kestrel 5400 Series/";
+    "drive_c/Documents and Settings/All Users/Application Data/Torvane/Pictavo/Kestrel 5400 "
+    "Series/";
 
 // A dialog of the survey as the transcript names it: "survey", "thanks", "no answer" or
 // "opt-out", then the ids of the ticked boxes and, for the survey, how many boxes are disabled.
 inline std::string DescribeSurveyDialog(const std::string& contents) {
-    static const std::regex line(R"re(\s*\[(\d+)\] (check box|radio button)(, ticked)? "[^"]*"( \(disabled\))?)re");
-    std::string name = contents.find("[987]") != std::string::npos    ? "survey"
-                       : contents.find("[1059]") != std::string::npos ? "opt-out"
-                       : contents.find("Thankyou") != std::string::npos ? "thanks"
+    static const std::regex line(
+        R"re(\s*\[(\d+)\] (check box|radio button)(, ticked)? "[^"]*"( \(disabled\))?)re");
+    std::string name = contents.find("[987]") != std::string::npos       ? "survey"
+                       : contents.find("[1059]") != std::string::npos    ? "opt-out"
+                       : contents.find("Thankyou") != std::string::npos  ? "thanks"
                        : contents.find("No Answer") != std::string::npos ? "no answer"
                                                                          : "other";
     std::string ticked;
@@ -146,7 +148,8 @@ private:
         for (; logged_ < log.size(); ++logged_) {
             const std::string& entry = log[logged_];
             if (entry.rfind(written, 0) == 0)
-                person_->transcript.push_back("wrote " + entry.substr(written.size(), entry.size() - written.size() - 1));
+                person_->transcript.push_back(
+                    "wrote " + entry.substr(written.size(), entry.size() - written.size() - 1));
         }
     }
 

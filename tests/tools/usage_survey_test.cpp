@@ -1,6 +1,8 @@
 // The usage survey: when its gate shows it and what it writes into the printer, the stored
 // answers it sends instead, the one box that may be ticked, the thanks, no-answer and opt-out
 // dialogs with the writes they make, and how the nested modal runs end.
+#include "tools/usage_survey.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "plugin/page_tools.h"
 #include "res/survey_resource.h"
 #include "survey_fixture.h"
-#include "tools/usage_survey.h"
 #include "window_pixels.h"
 
 namespace {
@@ -49,13 +50,33 @@ const GateCase kGateCases[] = {
     {"place of use answered: not shown", "1.0.1.3.0.0.0", nullptr, 3, {}},
     {"office size answered: not shown", "1.0.2.0.4.0.0", nullptr, 3, {}},
     {"no answer in the printer: not shown", "", nullptr, 3, {}},
-    {"stored answers are sent instead", kAskNextTime, kStoredPartTimeHomeOffice, 3, {"wrote 1.0.1.3.0.0.0"}},
-    {"stored answers through the management route", kAskNextTime, kStoredPartTimeHomeOffice, 2,
+    {"stored answers are sent instead",
+     kAskNextTime,
+     kStoredPartTimeHomeOffice,
+     3,
      {"wrote 1.0.1.3.0.0.0"}},
-    {"stored office size", "0.0.0.0.0.0.0", "[0]\nAnswer(2)\n\n[2]\nAnswer(4)\n\n[3]\n", 3, {"wrote 1.0.2.0.4.0.0"}},
-    {"stored answers do not override never again", "1.1.0.0.0.0.0", kStoredPartTimeHomeOffice, 3, {}},
-    {"stored answers that break the rules: shown", kAskNextTime, "[0]\nAnswer(yes)\n\n[3]\n", 3, kShownAndLeft},
-    {"a connection the usage features do not serve", kAskNextTime, nullptr, 1, {"message 9044 / Kestrel 5400 Series"}},
+    {"stored answers through the management route",
+     kAskNextTime,
+     kStoredPartTimeHomeOffice,
+     2,
+     {"wrote 1.0.1.3.0.0.0"}},
+    {"stored office size",
+     "0.0.0.0.0.0.0",
+     "[0]\nAnswer(2)\n\n[2]\nAnswer(4)\n\n[3]\n",
+     3,
+     {"wrote 1.0.2.0.4.0.0"}},
+    {"stored answers do not override never again",
+     "1.1.0.0.0.0.0",
+     kStoredPartTimeHomeOffice,
+     3,
+     {}},
+    {"stored answers that break the rules: shown", kAskNextTime, "[0]\nAnswer(yes)\n\n[3]\n", 3,
+     kShownAndLeft},
+    {"a connection the usage features do not serve",
+     kAskNextTime,
+     nullptr,
+     1,
+     {"message 9044 / Kestrel 5400 Series"}},
 };
 
 class SurveyGate : public ::testing::TestWithParam<GateCase> {};
@@ -92,7 +113,8 @@ TEST(StoredAnswersPath, IsLookedForOnlyUnderNamesThatStayInTheFolder) {
     // The serial number the printer reports is a folder name of the path: one that climbs out of
     // the printer's folder is not followed, though a file waits where it leads.
     SurveyMachine m(kAskNextTime);
-    m.printer->update([](sim::PrinterState& s) { s.identity.serial_number = "..\\..\\..\\Elsewhere"; });
+    m.printer->update(
+        [](sim::PrinterState& s) { s.identity.serial_number = "..\\..\\..\\Elsewhere"; });
     m.folder.write(survey_test::kPrinterFolder + "Elsewhere/50.ini", kStoredPartTimeHomeOffice);
     m.Answer({"press 2", "press 1060"});
     RunSurveyTool(m);
@@ -102,7 +124,8 @@ TEST(StoredAnswersPath, IsLookedForOnlyUnderNamesThatStayInTheFolder) {
 TEST(StoredAnswersPath, TheFirstSubfolderWithTheFileGivesIt) {
     SurveyMachine m(kAskNextTime);
     m.folder.write(survey_test::kPrinterFolder + "A file/Data/tvusage/SN00000001", "");
-    m.folder.write(survey_test::kPrinterFolder + "B empty/Data/tvusage/other/50.ini", "[0]\nA(5)\n\n[3]\n");
+    m.folder.write(survey_test::kPrinterFolder + "B empty/Data/tvusage/other/50.ini",
+                   "[0]\nA(5)\n\n[3]\n");
     m.StoreAnswers("[0]\nA(4)\n\n[3]\n", "C first");
     m.StoreAnswers("[0]\nA(3)\n\n[3]\n", "D second");
     m.Answer({});
@@ -134,13 +157,15 @@ TEST(SurveyBoxes, EachBoxSubmitsItsAnswer) {
 
 TEST(SurveyBoxes, OneBoxAtATimeAndEnterChangesNothing) {
     SurveyMachine m(kAskNextTime);
-    m.Answer({"tick 1045", "enter", "untick 1045", "tick 1037", "untick 1037", "tick 1048", "press 987", "press 1"});
+    m.Answer({"tick 1045", "enter", "untick 1045", "tick 1037", "untick 1037", "tick 1048",
+              "press 987", "press 1"});
     CUSTQuestionaireDlg survey(IDD_UST_QUESTIONAIRE, &m.host, "USAGETALLY", nullptr);
     ASSERT_TRUE(survey.NeedsSurvey());
     EXPECT_EQ(survey.DoModal(), IDC_SURVEY_SUBMIT);
-    EXPECT_EQ(m.Transcript(), (Lines{"survey", "survey ticked 1045 disabled 9", "survey ticked 1045 disabled 9",
-                                     "survey", "survey ticked 1037 disabled 9", "survey",
-                                     "survey ticked 1048 disabled 9", "thanks", "wrote 1.0.2.0.5.0.0"}));
+    EXPECT_EQ(m.Transcript(),
+              (Lines{"survey", "survey ticked 1045 disabled 9", "survey ticked 1045 disabled 9",
+                     "survey", "survey ticked 1037 disabled 9", "survey",
+                     "survey ticked 1048 disabled 9", "thanks", "wrote 1.0.2.0.5.0.0"}));
     EXPECT_TRUE(m.failures.empty()) << ::testing::PrintToString(m.failures);
 }
 
@@ -148,13 +173,14 @@ TEST(SurveyBoxes, AnAnswerTakenBackLeavesNoneToSubmit) {
     // Submit without a box, Escape in the no-answer dialog (which ignores it), OK back to the
     // survey; then a box ticked and taken back, and Submit again.
     SurveyMachine m(kAskNextTime);
-    m.Answer({"press 987", "escape", "press 1", "tick 1040", "untick 1040", "press 987", "press 1", "press 2",
-              "press 1060"});
+    m.Answer({"press 987", "escape", "press 1", "tick 1040", "untick 1040", "press 987", "press 1",
+              "press 2", "press 1060"});
     CUSTQuestionaireDlg survey(IDD_UST_QUESTIONAIRE, &m.host, "USAGETALLY", nullptr);
     ASSERT_TRUE(survey.NeedsSurvey());
     EXPECT_EQ(survey.DoModal(), IDC_OPTOUT_CANCEL);
-    EXPECT_EQ(m.Transcript(), (Lines{"survey", "no answer", "no answer", "survey", "survey ticked 1040 disabled 9",
-                                     "survey", "no answer", "survey", "opt-out ticked 1057"}));
+    EXPECT_EQ(m.Transcript(),
+              (Lines{"survey", "no answer", "no answer", "survey", "survey ticked 1040 disabled 9",
+                     "survey", "no answer", "survey", "opt-out ticked 1057"}));
 }
 
 TEST(SurveyThanks, EscapeReturnsToTheSurveyWithNothingWritten) {
@@ -163,8 +189,9 @@ TEST(SurveyThanks, EscapeReturnsToTheSurveyWithNothingWritten) {
     CUSTQuestionaireDlg survey(IDD_UST_QUESTIONAIRE, &m.host, "USAGETALLY", nullptr);
     ASSERT_TRUE(survey.NeedsSurvey());
     EXPECT_EQ(survey.DoModal(), IDC_SURVEY_SUBMIT);
-    EXPECT_EQ(m.Transcript(), (Lines{"survey", "survey ticked 1041 disabled 9", "thanks",
-                                     "survey ticked 1041 disabled 9", "thanks", "wrote 1.0.1.4.0.0.0"}));
+    EXPECT_EQ(m.Transcript(),
+              (Lines{"survey", "survey ticked 1041 disabled 9", "thanks",
+                     "survey ticked 1041 disabled 9", "thanks", "wrote 1.0.1.4.0.0.0"}));
 }
 
 TEST(SurveyThanks, WithoutTwoWayCommunicationTheAnswerStillGoesThroughTheSurveysClient) {
@@ -175,8 +202,8 @@ TEST(SurveyThanks, WithoutTwoWayCommunicationTheAnswerStillGoesThroughTheSurveys
     CUSTQuestionaireDlg survey(IDD_UST_QUESTIONAIRE, &m.host, "USAGETALLY", nullptr);
     ASSERT_TRUE(survey.NeedsSurvey());
     EXPECT_EQ(survey.DoModal(), IDC_SURVEY_SUBMIT);
-    EXPECT_EQ(m.Transcript(), (Lines{"survey", "survey ticked 1044 disabled 9", "message 7594 / Kestrel 5400 Series",
-                                     "wrote 1.0.2.0.1.0.0"}));
+    EXPECT_EQ(m.Transcript(), (Lines{"survey", "survey ticked 1044 disabled 9",
+                                     "message 7594 / Kestrel 5400 Series", "wrote 1.0.2.0.1.0.0"}));
 }
 
 TEST(SurveyOptOutWithoutClient, WritesNothingAndStillClosesTheSurvey) {
@@ -200,13 +227,24 @@ struct OptOutCase {
 void PrintTo(const OptOutCase& c, std::ostream* out) { *out << c.what; }
 
 const OptOutCase kOptOutCases[] = {
-    {"apply ask me the next time", {"press 1059"}, IDC_OPTOUT_CANCEL, {"opt-out ticked 1057", "wrote 1.0.0.0.0.0.0"}},
-    {"apply do not ask me again", {"press 1058", "press 1059"}, IDC_OPTOUT_CANCEL,
+    {"apply ask me the next time",
+     {"press 1059"},
+     IDC_OPTOUT_CANCEL,
+     {"opt-out ticked 1057", "wrote 1.0.0.0.0.0.0"}},
+    {"apply do not ask me again",
+     {"press 1058", "press 1059"},
+     IDC_OPTOUT_CANCEL,
      {"opt-out ticked 1057", "opt-out ticked 1058", "wrote 1.1.0.0.0.0.0"}},
     {"cancel writes nothing", {"press 1060"}, IDC_OPTOUT_CANCEL, {"opt-out ticked 1057"}},
-    {"escape does nothing", {"escape", "press 1060"}, IDC_OPTOUT_CANCEL, {"opt-out ticked 1057", "opt-out ticked 1057"}},
-    {"back returns to the survey", {"press 1", "tick 1039", "press 987", "press 1"}, IDC_SURVEY_SUBMIT,
-     {"opt-out ticked 1057", "survey", "survey ticked 1039 disabled 9", "thanks", "wrote 1.0.1.2.0.0.0"}},
+    {"escape does nothing",
+     {"escape", "press 1060"},
+     IDC_OPTOUT_CANCEL,
+     {"opt-out ticked 1057", "opt-out ticked 1057"}},
+    {"back returns to the survey",
+     {"press 1", "tick 1039", "press 987", "press 1"},
+     IDC_SURVEY_SUBMIT,
+     {"opt-out ticked 1057", "survey", "survey ticked 1039 disabled 9", "thanks",
+      "wrote 1.0.1.2.0.0.0"}},
 };
 
 class SurveyOptOut : public ::testing::TestWithParam<OptOutCase> {};
@@ -238,7 +276,8 @@ TEST(SurveyTitles, TheSurveyCarriesTheFeaturesNameAndItsDialogsTheSurveys) {
     SurveyMachine m(kAskNextTime);
     auto& person = m.Answer({"press 987", "press 1", "press 2", "press 1060"});
     RunSurveyTool(m);
-    EXPECT_EQ(person.captions, (Lines{"UsageTally", "UsageTally Survey", "UsageTally", "UsageTally Survey"}));
+    EXPECT_EQ(person.captions,
+              (Lines{"UsageTally", "UsageTally Survey", "UsageTally", "UsageTally Survey"}));
 }
 
 }  // namespace
@@ -266,9 +305,12 @@ TEST(SurveyPicture, ShowsBothGroupsOfBoxesAndGreysTheOthersOnceOneIsTicked) {
         for (int id : {1037, 1039, 1040, 1041, 1042, 1044, 1045, 1046, 1047, 1048}) {
             const RECT box = picture.place_of(id);
             const RECT& group = id < 1044 ? home : office;
-            EXPECT_TRUE(box.left >= group.left && box.right <= group.right && box.bottom <= group.bottom) << id;
+            EXPECT_TRUE(box.left >= group.left && box.right <= group.right &&
+                        box.bottom <= group.bottom)
+                << id;
             // Before a tick every text shows in black; after it only the ticked box's does.
-            EXPECT_EQ(picture.inked(text_of_box(picture, id)), views == 1 || id == 1045) << id << " view " << views;
+            EXPECT_EQ(picture.inked(text_of_box(picture, id)), views == 1 || id == 1045)
+                << id << " view " << views;
         }
         EXPECT_TRUE(picture.inked(picture.place_of(IDC_SURVEY_SUBMIT)));
         EXPECT_TRUE(picture.inked(picture.place_of(IDCANCEL)));
