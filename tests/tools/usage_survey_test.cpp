@@ -217,6 +217,30 @@ TEST(SurveyOptOutWithoutClient, WritesNothingAndStillClosesTheSurvey) {
     EXPECT_EQ(m.Transcript(), (Lines{"survey", "opt-out ticked 1057", "opt-out ticked 1058"}));
 }
 
+// The printer keeps what the survey wrote, and that decides the survey of the next usage page.
+TEST(SurveyNextTime, FollowsWhatThePrinterKept) {
+    const struct {
+        Lines first;
+        bool shownAgain;
+    } cases[] = {
+        {{"tick 1047", "press 987", "press 1"}, false},
+        {{"press 2", "press 1058", "press 1059"}, false},
+        {{"press 2", "press 1059"}, true},
+        {{"press 2", "press 1060"}, true},
+    };
+    for (const auto& c : cases) {
+        SurveyMachine m("0.0.0.0.0.0.0");
+        Lines steps = c.first;
+        steps.insert(steps.end(), {"press 2", "press 1060"});
+        auto& person = m.Answer(steps);
+        RunSurveyTool(m);
+        const std::size_t seen = person.captions.size();
+        RunSurveyTool(m);
+        EXPECT_EQ(person.captions.size() > seen, c.shownAgain)
+            << c.first[0] << " " << c.first.back();
+    }
+}
+
 struct OptOutCase {
     const char* what;
     Lines steps;  // after Cancel in the survey
