@@ -2,18 +2,23 @@
 // and the survey after a usage page, registered with the page when the tools are linked into the
 // library.
 #include "plugin/page_tools.h"
+#include "tools/info_actions.h"
 #include "tools/service_actions.h"
 #include "tools/usage_survey.h"
 
 namespace {
 
 enum FeatureId {
+    kHardwareInfo = 2,
+    kPrintheadHealth = 3,
     kAlign = 4,
     kClean = 5,
     kColorCalibration = 6,
     kLinefeedCalibration = 7,
     kConfigurationPage = 8,
     kDiagnosticPage = 9,
+    kPaperHandling = 10,
+    kPowerStatus = 12,
     kNetworkConfigurationPage = 17,
 };
 
@@ -22,6 +27,10 @@ void RunWirelessTestPage(AWorkbayHost* host, const FeatureInfo&, CWnd* page) {
 }
 
 [[maybe_unused]] const bool registered = [] {
+    SetFeatureTool(kHardwareInfo, &ShowHardwareInfo);
+    SetFeatureTool(kPrintheadHealth, &ShowPrintheadHealth);
+    SetFeatureTool(kPaperHandling, &ShowPaperHandling);
+    SetFeatureTool(kPowerStatus, &ShowPowerStatus);
     SetFeatureTool(kAlign, &RunAlign);
     SetFeatureTool(kClean, &RunClean);
     SetFeatureTool(kColorCalibration, &RunColorCalibration);
