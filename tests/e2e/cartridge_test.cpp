@@ -75,6 +75,7 @@ Seen RunDialog(const std::string& machineKeys, const std::string& details, const
         run_workbay("--machine " + machine.string() + " --config " + config.path() + " " + steps +
                     " --answer \"" + answers + "\" --log");
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    ExpectNoMalformedInput(run);
     Seen seen;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?)re");
     static const std::regex row(R"re(    row \d+, picture (-?\d+): "(.*)" \| "(.*)")re");
@@ -89,7 +90,6 @@ Seen RunDialog(const std::string& machineKeys, const std::string& details, const
         if (line.rfind("printer log of", 0) == 0) {
             inLog = true;
         } else if (inLog) {
-            EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
             if (line.rfind("  printed", 0) == 0) seen.printer.push_back(line.substr(2));
         } else if (line.find("dialog \"") != std::string::npos && line.rfind("  ", 0) != 0) {
             caption = line.substr(line.find("dialog \""));
