@@ -38,20 +38,40 @@ inline const std::map<std::string, UINT>& TextIds() {
 }
 
 // A dialog as the transcript shows it: "action|cancel: line ids" with its visible buttons in
-// template order and its visible texts by string id.
+// template order and its visible texts by string id; lists show their first and last entries
+// ("[A1..A23]"), radios and check boxes their text and mark ("(x) Pattern &1", "[ ]"), spins
+// their position and range ("<11 of 1..21>").
 inline std::string DescribeDialog(const std::string& contents) {
     static const std::regex line(R"re(\s*\[(\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
+    static const std::regex list(R"re(\s*\[\d+\] list "(.*)" of(.*?)( \(hidden\))?( \(disabled\))?)re");
+    static const std::regex spin(R"re(\s*\[\d+\] spin at (\d+) of (\d+)\.\.(\d+)( \(hidden\))?( \(disabled\))?)re");
     std::vector<std::string> buttons;
     std::string texts;
     std::istringstream in(contents);
     for (std::string row; std::getline(in, row);) {
         std::smatch m;
+        if (std::regex_match(row, m, list)) {
+            if (m[3].matched) continue;
+            std::string entries = m[2];
+            if (!entries.empty()) entries.erase(0, 1);
+            const auto last = entries.rfind(" | ");
+            texts += " [" + entries.substr(0, entries.find(" | ")) +
+                     (last != std::string::npos ? ".." + entries.substr(last + 3) : "") + "]";
+            continue;
+        }
+        if (std::regex_match(row, m, spin)) {
+            if (!m[4].matched) texts += " <" + std::string(m[1]) + " of " + std::string(m[2]) + ".." + std::string(m[3]) + ">";
+            continue;
+        }
         if (!std::regex_match(row, m, line) || m[4].matched) continue;
         const std::string kind = m[2];
         const std::string text = m[3];
         if (kind == "button" || kind == "default button") {
             buttons.push_back(text);
-        } else if (kind == "text" && !text.empty()) {
+        } else if (kind.rfind("radio button", 0) == 0 || kind.rfind("check box", 0) == 0) {
+            const bool ticked = kind.find("ticked") != std::string::npos;
+            texts += kind[0] == 'r' ? std::string(ticked ? " (x) " : " ( ) ") + text : std::string(ticked ? " [x]" : " [ ]");
+        } else if ((kind == "text" || kind == "group box") && !text.empty()) {
             const auto it = TextIds().find(text);
             texts += " " + (it != TextIds().end() ? std::to_string(it->second) : "\"" + text + "\"");
         }
@@ -95,7 +115,8 @@ private:
 // What the printer did, kept: requests and pages; the rest of its log (jobs taken, PJL lines)
 // is how those reached it.
 inline std::optional<std::string> PrinterEvent(const std::string& line) {
-    for (const char* kept : {"cleaned level", "printed", "refused", "calibrated", "ran service"}) {
+    for (const char* kept : {"cleaned level", "printed", "refused", "calibrated", "ran service", "alignment",
+                             "second alignment", "closing alignment", "set colour calibration", "malformed"}) {
         if (line.rfind(kept, 0) != 0) continue;
         if (line.rfind("printed a page", 0) == 0) return "printed a page";
         if (line.rfind("printed \"", 0) == 0) return "printed a picture";  // a document of pages
