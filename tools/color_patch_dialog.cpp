@@ -1,7 +1,6 @@
 #include "tools/align_dialogs.h"
 
 #include <algorithm>
-#include <string>
 
 #include "res/align_resource.h"
 #include "res/tools_resource.h"
@@ -67,19 +66,6 @@ RECT ChildRect(HWND dialog, HWND child) {
     ::GetWindowRect(child, &rect);
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
     return rect;
-}
-
-// A label of format "LETTER" shows the position as letters: 1 is A, 2 is B, and on in base 36
-// (the position plus 9), upper case.
-std::string PositionAsLetters(int position) {
-    unsigned value = static_cast<unsigned>(position + 9);
-    std::string digits;
-    do {
-        const unsigned digit = value % 36;
-        digits.insert(digits.begin(), static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10));
-        value /= 36;
-    } while (value != 0);
-    return digits;
 }
 
 }  // namespace
@@ -176,10 +162,7 @@ void CAlignWZDlg::HideEmptyGroups() {
 void CAlignWZDlg::OnSpinEditChange(UINT editId) {
     const int row = static_cast<int>(editId) - IDC_PATCH_FIRST_EDIT;
     if (rowCounts[row] <= 0) return;
-    const int position = ReadSpinValue(IDC_PATCH_FIRST_SPIN + row);
-    const CString label =
-        rowFormats[row] == "LETTER" ? CString(PositionAsLetters(position).c_str()) : RowLabel(row, position);
-    ::SetDlgItemTextA(m_hWnd, IDC_PATCH_FIRST_LABEL + row, label);
+    ::SetDlgItemTextA(m_hWnd, IDC_PATCH_FIRST_LABEL + row, RowLabel(row, ReadSpinValue(IDC_PATCH_FIRST_SPIN + row)));
 }
 
 int CAlignWZDlg::ReadSpinValue(int spinId) const {

@@ -27,7 +27,7 @@ inline const std::map<std::string, UINT>& TextIds() {
         for (UINT id : {3652u, 3653u, 3654u, 3655u, 3657u, 3658u, 3659u, 3662u, 3663u, 3665u, 3671u, 3743u,
                         5522u, 5523u, 5527u, 7527u, 7531u, 7532u, 7604u, 7605u, 7511u, 7512u, 7513u, 7519u,
                         7520u, 7523u, 7524u, 7525u, 1053u, 1054u, 1055u, 9009u, 9014u, 9015u, 9016u,
-                        3674u, 3683u, 3691u}) {
+                        3674u, 3683u, 3691u, 9032u}) {
             char text[600] = "";
             LoadStringA(nullptr, id, text, sizeof text);
             out[text] = id;
