@@ -121,7 +121,7 @@ BOOL CAlignWZDlg::OnInitDialog() {
 // and the dialog loses its height.
 void CAlignWZDlg::HideEmptyGroups() {
     struct Hidden {
-        LONG bottom;
+        LONG top;
         LONG height;
     };
     Hidden hidden[3];
@@ -131,7 +131,7 @@ void CAlignWZDlg::HideEmptyGroups() {
         const HWND box = ::GetDlgItem(m_hWnd, group.box);
         if (groupLabels[i].IsEmpty()) {
             const RECT rect = ChildRect(m_hWnd, box);
-            hidden[hiddenCount++] = {rect.bottom, rect.bottom - rect.top};
+            hidden[hiddenCount++] = {rect.top, rect.bottom - rect.top};
             for (int id : {group.box, group.text, group.picture}) ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
             for (int row = group.firstRow; row <= group.lastRow; ++row) ShowRow(m_hWnd, row, false);
             continue;
@@ -146,11 +146,13 @@ void CAlignWZDlg::HideEmptyGroups() {
     LONG total = 0;
     for (int i = 0; i < hiddenCount; ++i) total += hidden[i].height;
     if (total == 0) return;
+    // What starts lower than a hidden group lies below it (what lies inside it is hidden too), so
+    // a group that ends where the next begins counts as above that one, rounding or not.
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         const RECT rect = ChildRect(m_hWnd, child);
         LONG up = 0;
         for (int i = 0; i < hiddenCount; ++i)
-            if (rect.top >= hidden[i].bottom) up += hidden[i].height;
+            if (rect.top > hidden[i].top) up += hidden[i].height;
         if (up != 0) ::SetWindowPos(child, nullptr, rect.left, rect.top - up, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
     RECT window{};
