@@ -16,6 +16,7 @@
 #include "tools/align_dialogs.h"
 #include "win/gdi.h"
 #include "win/module.h"
+#include "win/resource.h"
 #include "win/window_picture.h"
 
 namespace {
@@ -159,6 +160,14 @@ TEST_F(AlignDialogs, APictureClickChoosesItsPatternAndTicksItsRadio) {
 }
 
 TEST_F(AlignDialogs, WithoutTheResourceModuleThePatternPicturesAreEmpty) {
+    const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+    for (const auto& [file, carries] : {std::pair{"kavplugin.dll", false}, std::pair{"kavplugin.rsc", true}}) {
+        HMODULE module = LoadLibraryExA((folder / file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr) << file;
+        for (int id : {IDB_ALIGN_PATTERN_1, IDB_ALIGN_PATTERN_2, IDB_ALIGN_PATTERN_3})
+            EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP) != nullptr, carries) << file << " " << id;
+        FreeLibrary(module);
+    }
     CAlignWCDlg page(IDD_ALIGN_PATTERNS, CAlignWCDlg::kPatternChoice, IDB_ALIGN_PATTERN_PAGE);
     Run(page, {"press 2"}, "pattern_page_without_module", [](HWND dialog) {
         for (int i = 0; i < 3; ++i)
