@@ -246,3 +246,20 @@ INSTANTIATE_TEST_SUITE_P(Table, AlignWizard, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(AlignWizardTitle, ServiceNameTitlesTheIntroAndTheValidationDialogTheWizardsPagesKeepTheirs) {
+    for (const auto& [name, title] : {std::pair{"", "Align the Print Cartridges"}, std::pair{"Align Now", "Align Now"}}) {
+        ServiceMachine m;
+        m.Route(1);
+        m.host.set("AlignService", "ServiceName", name);
+        auto& person = m.Answer(Steps(S{kAct}, kThreeChoices, S{kOk, kCancel}));
+        CVes2 service(7102, &m.host, kAlign, nullptr);
+        service.RunAlignWizard();
+        const std::string page = "Align the Print Cartridges";
+        EXPECT_EQ(person.captions, (std::vector<std::string>{title, page, page, page, page, title})) << name;
+    }
+}
+
+}  // namespace
