@@ -18,7 +18,7 @@ constexpr int kRowG = 6;
 constexpr int kPatchRows = 7;  // rows A to G
 constexpr int kPatches = 21;
 
-// The table cells by the position of row F (1 to 21): each row's value in the two tables.
+// Row F's value in each table, by the spin's position (1 to 21), wherever no pair below is.
 constexpr int kFirstTable[kPatches] = {167, 167, 167, 167, 143, 125, 119, 114, 109, 104, 100,
                                        96,  93,  89,  86,  83,  81,  80,  78,  74,  71};
 constexpr int kSecondTable[kPatches] = {71,  71,  71,  71,  77,  83,  86,  89,  93,  96, 100,
@@ -31,13 +31,14 @@ struct Pair {
 constexpr Pair kEvenColumns[10] = {{122, 85}, {116, 88}, {111, 91}, {106, 94}, {102, 98},
                                    {98, 102}, {94, 106}, {91, 111}, {88, 116}, {85, 122}};
 
-const Pair* EvenColumnCell(int f, int g) {
-    if (g % 2 != 0) return nullptr;
+// Both tables' cell; positions outside 1 to 21 are held to that range.
+Pair Cell(int f, int g) {
+    f = std::clamp(f, 1, kPatches);
+    g = std::clamp(g, 1, kPatches);
     const int k = g / 2;
-    return f == k + 5 || f == k + 6 ? &kEvenColumns[k - 1] : nullptr;
+    if (g % 2 == 0 && (f == k + 5 || f == k + 6)) return kEvenColumns[k - 1];
+    return {kFirstTable[f - 1], kSecondTable[f - 1]};
 }
-
-int Clamped(int position) { return std::clamp(position, 1, kPatches); }
 
 // Each group box with the controls that go with it: its text line, its picture and its rows.
 struct Group {
@@ -70,17 +71,9 @@ RECT ChildRect(HWND dialog, HWND child) {
 
 }  // namespace
 
-int ColorTableFirst(int f, int g) {
-    f = Clamped(f);
-    const Pair* cell = EvenColumnCell(f, Clamped(g));
-    return cell != nullptr ? cell->first : kFirstTable[f - 1];
-}
+int ColorTableFirst(int f, int g) { return Cell(f, g).first; }
 
-int ColorTableSecond(int f, int g) {
-    f = Clamped(f);
-    const Pair* cell = EvenColumnCell(f, Clamped(g));
-    return cell != nullptr ? cell->second : kSecondTable[f - 1];
-}
+int ColorTableSecond(int f, int g) { return Cell(f, g).second; }
 
 BEGIN_MESSAGE_MAP(CAlignWZDlg, CAlignSetDlg)
 ON_CONTROL_RANGE(EN_CHANGE, IDC_PATCH_FIRST_EDIT, IDC_PATCH_FIRST_EDIT + kPatchRows - 1, OnSpinEditChange)
