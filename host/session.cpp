@@ -44,16 +44,17 @@ public:
 struct Session::WaitReport {
     explicit WaitReport(std::ostream& out) : out_(out) {}
     void flush() {
-        const auto cursors = machine::current().part<machine::User>().cursors();
-        for (; seen_ + 1 < cursors.size(); ++seen_) {
-            if (cursors[seen_].cursor == "wait")
-                out_ << "wait cursor for " << cursors[seen_ + 1].time_ms - cursors[seen_].time_ms << " ms\n";
+        const auto cursors = machine::current().part<machine::User>().cursors_from(seen_);
+        for (std::size_t i = 0; i + 1 < cursors.size(); ++i) {
+            if (cursors[i].cursor == "wait")
+                out_ << "wait cursor for " << cursors[i + 1].time_ms - cursors[i].time_ms << " ms\n";
+            seen_ = cursors[i].number + 1;
         }
     }
 
 private:
     std::ostream& out_;
-    std::size_t seen_ = 0;
+    std::uint64_t seen_ = 0;  // the number of the first cursor not yet reported
 };
 
 namespace {
