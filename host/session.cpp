@@ -63,8 +63,8 @@ namespace {
 // after the waits that came before it.
 class QuietPerson final : public machine::Person {
 public:
-    QuietPerson(std::ostream& out, std::shared_ptr<Session::WaitReport> waits)
-        : out_(out), waits_(std::move(waits)) {}
+    QuietPerson(std::ostream& out, std::shared_ptr<Session::WaitReport> waits, std::string pictures)
+        : out_(out), waits_(std::move(waits)), pictures_(std::move(pictures)) {}
     std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
     void show(const machine::UserQuestion& question) override {
         waits_->flush();
@@ -72,12 +72,26 @@ public:
     }
     void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
         waits_->flush();
-        out_ << machine::describe(question) << "\n  <- " << step.written << "\n";
+        out_ << machine::describe(question) << "\n";
+        if (!pictures_.empty() && question.kind == machine::UserQuestion::Kind::dialog) picture_dialog();
+        out_ << "  <- " << step.written << "\n";
     }
 
 private:
+    // The dialog as the person sees it before their step, the active window of the modal run.
+    void picture_dialog() {
+        const std::string file =
+            (std::filesystem::path(pictures_) / ("dialog-" + std::to_string(++pictured_) + ".png")).string();
+        if (win::save_window_picture(GetActiveWindow(), file))
+            out_ << "  picture " << file << "\n";
+        else
+            out_ << "workbay: " << file << ": the picture could not be written\n";
+    }
+
     std::ostream& out_;
     std::shared_ptr<Session::WaitReport> waits_;
+    std::string pictures_;
+    int pictured_ = 0;
 };
 
 }  // namespace
@@ -108,7 +122,7 @@ Session::Session(const Options& options, std::ostream& out)
     if (options.interactive)
         user.set_person(std::make_shared<TerminalPerson>());
     else
-        user.set_person(std::make_shared<QuietPerson>(out_, waits_));
+        user.set_person(std::make_shared<QuietPerson>(out_, waits_, options.dialog_pictures));
 }
 
 std::vector<std::string> Session::failures() const {

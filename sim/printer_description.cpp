@@ -120,6 +120,8 @@ std::array<std::uint8_t, 6> address_from(const machine::IniEntry& entry) {
 
 // "<type> <value>": 1, 2, 8 an integer, 4 a text (stored with the prefix 4), 5 one byte.
 void define_object_from(SimulatedPrinter& printer, const machine::IniEntry& entry, const Oid& oid) {
+    // A printer that lacks an object fails every read of it.
+    if (lower(entry.value) == "none") return printer.remove_object(oid);
     const auto space = entry.value.find(' ');
     const auto type_text = entry.value.substr(0, space);
     const auto value = space == std::string::npos ? std::string() : entry.value.substr(space + 1);

@@ -20,6 +20,8 @@ enum ServicePage {
 };
 
 inline constexpr int kReachThroughLibrary = 2;
+// The reach answer of a printer reached through its own device id (the information dialogs).
+inline constexpr int kReachThroughDeviceId = 1;
 
 bool ReachedThroughLibrary(AWorkbayHost* host, const char* section);
 

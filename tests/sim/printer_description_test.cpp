@@ -41,6 +41,7 @@ default tray = 2
 control-panel language = 7
 object 01.01.01.23 = 2 -5
 object 01.01.03.07 = 4 a text
+object 01.01.02.08 = none
 )"));
     const auto id = printer->device_id();
     EXPECT_THAT(id, HasSubstr("MDL:Kestrel 7700 Series;CMD:DYN,VRY;"));
@@ -52,6 +53,7 @@ object 01.01.03.07 = 4 a text
     EXPECT_EQ(printer->int_object({1, 1, 2, 1}), 7);
     EXPECT_EQ(printer->int_object({1, 1, 1, 0x23}), -5);
     EXPECT_EQ(printer->text_object({1, 1, 3, 7}), "a text");
+    EXPECT_EQ(printer->text_object({1, 1, 2, 8}), std::nullopt);  // the date code it lacks
     EXPECT_EQ(printer->int_object(oids::power_state), 5);
     EXPECT_TRUE(printer->log().empty());
 }

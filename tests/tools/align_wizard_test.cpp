@@ -216,6 +216,7 @@ TEST_P(AlignWizard, DialogsJobsAndPages) {
         }
         m.devices.Faults().fail({call, "", 5, after, 1});
     }
+    m.showChoices = true;
     m.Answer(c.answers);
 
     CVes2 service(7102, &m.host, kAlign, nullptr);
@@ -254,6 +255,7 @@ TEST(AlignWizardTitle, ServiceNameTitlesTheIntroAndTheValidationDialogTheWizards
         ServiceMachine m;
         m.Route(1);
         m.host.set("AlignService", "ServiceName", name);
+        m.showChoices = true;
         auto& person = m.Answer(Steps(S{kAct}, kThreeChoices, S{kOk, kCancel}));
         CVes2 service(7102, &m.host, kAlign, nullptr);
         service.RunAlignWizard();

@@ -175,6 +175,7 @@ TEST_P(ColorCalibration, DialogsPageAndValue) {
         }
         m.devices.Faults().fail({call, "", 5, after, 1});
     }
+    m.showChoices = true;
     m.Answer(c.answers);
 
     CVes2 service(7102, &m.host, kColorCal, nullptr);

@@ -38,10 +38,11 @@ inline const std::map<std::string, UINT>& TextIds() {
 }
 
 // A dialog as the transcript shows it: "action|cancel: line ids" with its visible buttons in
-// template order and its visible texts by string id; lists show their first and last entries
-// ("[A1..A23]"), radios and check boxes their text and mark ("(x) Pattern &1", "[ ]"), spins
-// their position and range ("<11 of 1..21>").
-inline std::string DescribeDialog(const std::string& contents) {
+// template order and its visible texts by string id. With `choices`, also the visible lists by
+// their first and last entries ("[A1..A23]"), radios and check boxes by their text and mark
+// ("(x) Pattern &1", "[ ]"), spins by their position and range ("<11 of 1..21>") and the texts
+// of group boxes.
+inline std::string DescribeDialog(const std::string& contents, bool choices = false) {
     static const std::regex line(R"re(\s*\[(\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
     static const std::regex list(R"re(\s*\[\d+\] list "(.*)" of(.*?)( \(hidden\))?( \(disabled\))?)re");
     static const std::regex spin(R"re(\s*\[\d+\] spin at (\d+) of (\d+)\.\.(\d+)( \(hidden\))?( \(disabled\))?)re");
@@ -50,7 +51,7 @@ inline std::string DescribeDialog(const std::string& contents) {
     std::istringstream in(contents);
     for (std::string row; std::getline(in, row);) {
         std::smatch m;
-        if (std::regex_match(row, m, list)) {
+        if (choices && std::regex_match(row, m, list)) {
             if (m[3].matched) continue;
             std::string entries = m[2];
             if (!entries.empty()) entries.erase(0, 1);
@@ -59,7 +60,7 @@ inline std::string DescribeDialog(const std::string& contents) {
                      (last != std::string::npos ? ".." + entries.substr(last + 3) : "") + "]";
             continue;
         }
-        if (std::regex_match(row, m, spin)) {
+        if (choices && std::regex_match(row, m, spin)) {
             if (!m[4].matched) texts += " <" + std::string(m[1]) + " of " + std::string(m[2]) + ".." + std::string(m[3]) + ">";
             continue;
         }
@@ -68,10 +69,10 @@ inline std::string DescribeDialog(const std::string& contents) {
         const std::string text = m[3];
         if (kind == "button" || kind == "default button") {
             buttons.push_back(text);
-        } else if (kind.rfind("radio button", 0) == 0 || kind.rfind("check box", 0) == 0) {
+        } else if (choices && (kind.rfind("radio button", 0) == 0 || kind.rfind("check box", 0) == 0)) {
             const bool ticked = kind.find("ticked") != std::string::npos;
             texts += kind[0] == 'r' ? std::string(ticked ? " (x) " : " ( ) ") + text : std::string(ticked ? " [x]" : " [ ]");
-        } else if ((kind == "text" || kind == "group box") && !text.empty()) {
+        } else if ((kind == "text" || (choices && kind == "group box")) && !text.empty()) {
             const auto it = TextIds().find(text);
             texts += " " + (it != TextIds().end() ? std::to_string(it->second) : "\"" + text + "\"");
         }
@@ -86,8 +87,8 @@ inline std::string DescribeDialog(const std::string& contents) {
 class RecordingPerson final : public machine::Person {
 public:
     using Flush = std::function<void(std::vector<std::string>&)>;
-    RecordingPerson(std::vector<std::string> answers, Flush flush)
-        : answers_(answers.begin(), answers.end()), flush_(std::move(flush)) {}
+    RecordingPerson(std::vector<std::string> answers, Flush flush, bool choices = false)
+        : answers_(answers.begin(), answers.end()), flush_(std::move(flush)), choices_(choices) {}
 
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
         flush_(transcript);
@@ -95,7 +96,7 @@ public:
             transcript.push_back("message \"" + question.text + "\" / " + question.caption);
             return "answer ok";
         }
-        transcript.push_back(DescribeDialog(question.contents));
+        transcript.push_back(DescribeDialog(question.contents, choices_));
         captions.push_back(question.caption);
         if (answers_.empty()) return std::nullopt;
         std::string answer = answers_.front();
@@ -110,6 +111,7 @@ public:
 private:
     std::deque<std::string> answers_;
     Flush flush_;
+    bool choices_;
 };
 
 // What the printer did, kept: requests and pages; the rest of its log (jobs taken, PJL lines)
@@ -146,8 +148,8 @@ public:
     // The person answers the dialogs with `answers`; the transcript gets what the printer did
     // and the waits of half a second or longer before each dialog and at the end.
     RecordingPerson& Answer(std::vector<std::string> answers) {
-        person_ = std::make_shared<RecordingPerson>(std::move(answers),
-                                                    [this](std::vector<std::string>& out) { Flush(out); });
+        person_ = std::make_shared<RecordingPerson>(
+            std::move(answers), [this](std::vector<std::string>& out) { Flush(out); }, showChoices);
         auto& user = machine::current().part<machine::User>();
         user.set_person(person_);
         user.set_failure_handler([this](const std::string& report) { failures.push_back(report); });
@@ -175,6 +177,7 @@ public:
     std::shared_ptr<sim::SimulatedPrinter> printer;
     FakeHost host;
     std::vector<std::string> failures;
+    bool showChoices = false;  // the transcript shows the dialogs' lists, radios and spins
 
 private:
     void Flush(std::vector<std::string>& out) {
