@@ -7,5 +7,8 @@
 // A device object for the host's printer: through the management library when the host's reach
 // query for `section` answers 2, else through the printer's device id. Null without a host.
 ADevice* CreateHostDevice(AWorkbayHost* host, const char* section);
+// A device object for the host's printer through its device id, whatever the reach query says.
+// Null without a host.
+ADevice* CreateHostDeviceIdDevice(AWorkbayHost* host);
 // Releases a device object of CreateHostDevice; null is ignored.
 void DestroyHostDevice(ADevice* device);

@@ -1,8 +1,6 @@
 // The cartridge alignment wizard. Its own jobs reach the printer on every route: management
 // requests and alignment records through the spooler, or, for a printer that speaks VRY and
-// would throw those away, the operations of a device object on the printer's port.
-#include <memory>
-
+// would throw those away, the VRY operations that stand for them.
 #include "devaccess/device.h"
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/ui_helpers.h"
@@ -27,15 +25,6 @@ constexpr UINT kAlignText = 7506;
 constexpr UINT kCancelText = 7509;
 constexpr UINT kDoneText = 9008;
 constexpr int kEnumValue = 1;  // the service-request object's value type
-
-using PortDevice = std::unique_ptr<ADevice, decltype(&DestroyDevice)>;
-
-// A device object that talks to the printer through its port in the printer's own language.
-PortDevice MakePortDevice(AWorkbayHost* host) {
-    return PortDevice(CreateDevice(DEVICE_KIND_DEVICEID, host->GetPrinterName(), host->GetPortType(),
-                                   DeviceOptions{}, INVALID_HANDLE_VALUE),
-                      &DestroyDevice);
-}
 
 // The row page's layout for a pen-set code.
 int RowModeOfPenSet(int code) {
@@ -147,17 +136,13 @@ private:
     }
 
     bool RequestPage(int page) {
-        if (!PrinterSpeaksVry(host_))
-            return SendRequestJob(host_, KvoObjectIds::OID_SERVICE_REQUEST, page, kEnumValue);
-        const PortDevice device = MakePortDevice(host_);
-        if (device == nullptr) return false;
-        return page == PAGE_ALIGNMENT ? device->PrintAlignmentPage() : device->PrintValidationPage();
+        return SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_SERVICE_REQUEST, page, kEnumValue);
     }
 
     bool SendRows(const int* values, int count) {
-        if (!PrinterSpeaksVry(host_)) return SendAlignSettingsJobs(values, count, pattern_, host_->GetPrinterName());
-        const PortDevice device = MakePortDevice(host_);
-        return device != nullptr && device->SendAlignmentValues(values, count, pattern_);
+        if (PrinterSpeaksVry(host_))
+            return SendVryAlignmentValues(host_, device_.get(), values, count, pattern_) == VryAnswer::sent;
+        return SendAlignSettingsJobs(values, count, pattern_, host_->GetPrinterName());
     }
 
     AWorkbayHost* host_;

@@ -43,20 +43,20 @@ void CVes2::RunColorCalibration() {
         if (code != kSixColorPens) return refuse(kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
     }
 
-    // Off the library's route the page and the value go as PCL requests, which a VRY printer
-    // throws away unread; it has no other form for them.
+    // Off the library's route the page and the value go as requests, which have no form a VRY
+    // printer reads: it is told so and given nothing.
     const bool throughLibrary = ReachedThroughLibrary(host, section);
-    const bool printerTakesRequests = throughLibrary || !PrinterSpeaksVry(host);
     const bool pageRequested =
-        printerTakesRequests &&
-        (throughLibrary ? device.get()->PrintColorCalibrationPage()
-                        : SendRequestJob(host, KvoObjectIds::OID_SERVICE_REQUEST, PAGE_COLOR_CALIBRATION, kEnumValue));
+        throughLibrary ? device.get()->PrintColorCalibrationPage()
+                       : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_SERVICE_REQUEST,
+                                             PAGE_COLOR_CALIBRATION, kEnumValue);
     if (!pageRequested) return refuse(kNoTwoWayLink, host->GetPrinterName(), MB_OK);
 
     CAlignWZDlg patches(CAlignWZDlg::kColorPatches, 0);
     if (patches.DoModal() != IDC_SERV_ACTION) return;
     const int value = patches.GetSecondValue() * 256 + patches.GetFirstValue();
-    const bool written = throughLibrary ? device.get()->SetColorCalibration(value)
-                                        : SendRequestJob(host, KvoObjectIds::OID_COLOR_CALIBRATION, value, kIntegerValue);
+    const bool written =
+        throughLibrary ? device.get()->SetColorCalibration(value)
+                       : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_COLOR_CALIBRATION, value, kIntegerValue);
     if (!written) refuse(kNoTwoWayLink, host->GetPrinterName(), MB_OK);
 }

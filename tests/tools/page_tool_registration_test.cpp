@@ -79,7 +79,7 @@ TEST(PageTools, OnlyTheBuiltToolsAndTheWirelessTestPageAreRegistered) {
         EXPECT_EQ(GetFeatureTool(id) != nullptr, withTool.count(id) == 1) << g_FeatureTable[id].key;
     EXPECT_EQ(GetFeatureTool(-1), nullptr);
     EXPECT_EQ(GetFeatureTool(FEATURE_COUNT), nullptr);
-    EXPECT_EQ(GetUsageSurveyTool(), nullptr);
+    EXPECT_NE(GetUsageSurveyTool(), nullptr);
 
     ServiceMachine m;
     m.Route(2);
