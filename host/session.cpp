@@ -262,8 +262,10 @@ bool Session::open_cartridge(const std::string& entry) {
         out_ << "workbay: the plug-in has no " << entry << "\n";
         return false;
     }
+    // The entry point's name is the dialog's own section: its caption, reach and shop-online
+    // settings are read there.
     out_ << "cartridge " << entry << ": "
-         << (open(host_.get(), 0, 0, host_->GetDeviceSection()) ? "shown" : "refused") << "\n";
+         << (open(host_.get(), 0, 0, entry.c_str()) ? "shown" : "refused") << "\n";
     pump_messages();
     return true;
 }

@@ -35,3 +35,10 @@ ADevice* CreateHostDeviceIdDevice(AWorkbayHost* host) {
 void DestroyHostDevice(ADevice* device) {
     if (device != nullptr) DestroyDevice(device);
 }
+
+bool ReadHostProductNumber(AWorkbayHost* host, const char* section, std::string& productNumber) {
+    ADevice* device = CreateHostDevice(host, section);
+    const bool read = device != nullptr && device->GetProductNumber(productNumber);
+    DestroyHostDevice(device);
+    return read;
+}

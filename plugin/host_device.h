@@ -1,6 +1,8 @@
 // Device objects made from the host's settings for a configuration section.
 #pragma once
 
+#include <string>
+
 #include "devaccess/device.h"
 #include "plugin/workbay_host.h"
 
@@ -12,3 +14,6 @@ ADevice* CreateHostDevice(AWorkbayHost* host, const char* section);
 ADevice* CreateHostDeviceIdDevice(AWorkbayHost* host);
 // Releases a device object of CreateHostDevice; null is ignored.
 void DestroyHostDevice(ADevice* device);
+// The printer's product number through a device object made for `section`, which lives only for
+// the read; false when there is no device or the printer does not tell it.
+bool ReadHostProductNumber(AWorkbayHost* host, const char* section, std::string& productNumber);

@@ -1,10 +1,12 @@
 // The cartridge alignment wizard and the colour calibration through the real host and library on
-// the example machine's cartridge printer, its printhead printer (through the management library:
-// the wizard's own jobs go through the spooler all the same) and its VRY printer, which takes the
-// wizard's requests as its own packets; checked in the dialogs the user saw, the boxes shown and
-// the printer's log, which never holds a malformed line.
+// the example machine's cartridge printer (black and tri-colour cartridges; with a tri-colour and
+// a photo cartridge in their place, the six colours the calibration asks for), its printhead
+// printer (through the management library: the wizard's own jobs go through the spooler all the
+// same) and its VRY printer, which takes the wizard's requests as its own packets; checked in the
+// dialogs the user saw, the boxes shown and the printer's log, which never holds a malformed line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,11 +46,33 @@ struct Seen {
     std::vector<std::string> printer;  // the printer's log, without its counter requests
 };
 
-Seen RunTools(const Printer& printer, const std::string& steps) {
+// The example machine, its cartridge printer with a tri-colour and a photo cartridge.
+std::string SixColourMachine() {
+    std::ifstream in(source_folder() / "examples/machine/machine.ini");
+    std::ostringstream out;
+    bool cartridgePrinter = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind('[', 0) == 0) cartridgePrinter = line == "[Printer Kestrel 3300 Series]";
+        if (cartridgePrinter && line.rfind("pen ", 0) == 0) continue;
+        out << line << "\n";
+        if (cartridgePrinter && line.rfind("model = ", 0) == 0)
+            out << "pen 1 = supply type=2 level=70\npen 2 = supply type=3 level=55\n";
+    }
+    return out.str();
+}
+
+Seen RunTools(const Printer& printer, const std::string& steps, bool sixColours = false) {
     TestConfig config(Configuration(printer));
-    const WorkbayRun run = run_workbay("--config " + config.path() + " --services " + steps + " --log");
+    std::string machine;
+    if (sixColours) {
+        const std::filesystem::path folder = config.folder() / "machine";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "machine.ini") << SixColourMachine();
+        machine = "--machine " + folder.string() + " ";
+    }
+    const WorkbayRun run = run_workbay(machine + "--config " + config.path() + " --services " + steps + " --log");
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(run.output.find("malformed"), std::string::npos) << run.output;
+    ExpectNoMalformedInput(run);
     Seen seen;
     std::istringstream in(run.output);
     bool inLog = false;
@@ -84,19 +108,45 @@ const std::string kCalibration = "\"Calibrate Color.\"";
 const std::string kRecordJob = "took job \"Align Settings\" (RAW, 11 bytes)";
 const std::string kRequestJob = "took job \"Test Page\" (RAW, 32 bytes)";
 
-TEST(CartridgeTools, TheCartridgePrinterAlignsEightRowsAndCalibratesItsColour) {
+TEST(CartridgeTools, TheCartridgePrinterAlignsEightRowsButHasNotTheSixColoursOfTheCalibration) {
     const Seen seen = RunTools(kCartridgePrinter,
-                          "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 2; pick 452 0; pick 453 3; "
-                          "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
-                          "--press COLORCAL --answer \"press 8593; spin 3740 6; spin 3741 2; press 8593\"");
+                               "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 16; pick 452 0; pick 453 3; "
+                               "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
+                               "--press COLORCAL --answer \"press 8593\"");
+    std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
+    for (const char* step : {"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+                             "pick 456 1", "pick 457 8", "press 1"})
+        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + step);
+    dialogs.push_back(kWizard + " &Align &Done <- press 2");
+    dialogs.push_back(kCalibration + " Calibr&ate &Cancel <- press 8593");
+    EXPECT_EQ(seen.dialogs, dialogs);
+    EXPECT_EQ(seen.boxes,
+              std::vector<std::string>{"\"Calibrate Color.\": This feature requires 6 colors to perform the calibration"});
+    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
+    const int rows[8] = {7, 17, 1, 4, 2, 2, 2, 9};
+    for (int row = 0; row < 8; ++row) {
+        log.push_back(kRecordJob);
+        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern 2)");
+    }
+    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(), "printed validation page"})
+        log.push_back(line);
+    EXPECT_EQ(seen.printer, log);
+}
+
+TEST(CartridgeTools, TriColourAndPhotoCartridgesAlignTheOtherEightRowsAndCalibrateTheColour) {
+    const Seen seen = RunTools(kCartridgePrinter,
+                               "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 2; pick 452 0; pick 453 3; "
+                               "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
+                               "--press COLORCAL --answer \"press 8593; spin 3740 6; spin 3741 2; press 8593\"",
+                               true);
     std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
     for (const char* step : {"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
                              "pick 456 1", "pick 457 8", "press 1"})
         dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + step);
     dialogs.push_back(kWizard + " &Align &Done <- press 2");
+    dialogs.push_back(kCalibration + " Calibr&ate &Cancel <- press 8593");
     for (const char* step : {"spin 3740 6", "spin 3741 2", "press 8593"})
         dialogs.push_back(kCalibration + " &Done &Cancel <- " + step);
-    dialogs.insert(dialogs.end() - 3, kCalibration + " Calibr&ate &Cancel <- press 8593");
     EXPECT_EQ(seen.dialogs, dialogs);
     EXPECT_TRUE(seen.boxes.empty());
     std::vector<std::string> log = {kRequestJob, "printed alignment page"};
