@@ -23,7 +23,7 @@ const FeatureInfo kAlign{4, "ALIGN", 6504, 0};
 
 // The pens as pen types: 1 black, 2 tri-colour, 3 photo; an empty list is a printer without
 // pens, and kNoPenList one that gives no pen list at all.
-const std::vector<int> kNoPenList{-1};
+const std::vector<int>& kNoPenList = ServiceMachine::kNoPenList;
 
 struct WizardCase {
     const char* what;
@@ -194,28 +194,8 @@ TEST_P(AlignWizard, DialogsJobsAndPages) {
     m.Route(1);
     m.host.portType = c.portType;
     for (const auto& [key, value] : c.settings) m.host.set("AlignService", key, value);
-    if (c.pens == kNoPenList) {
-        m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 3300;CMD:PCL;");
-    } else {
-        m.printer->update([&](sim::PrinterState& state) {
-            state.pens.clear();
-            for (int type : c.pens) {
-                sim::Pen pen;
-                pen.pen_type = type;
-                state.pens.push_back(pen);
-            }
-            if (c.vry) state.identity.command_set = "VRY";
-        });
-    }
-    if (c.failingCall != nullptr) {
-        std::string call = c.failingCall;
-        unsigned after = 0;
-        if (const auto at = call.find('@'); at != std::string::npos) {
-            after = static_cast<unsigned>(std::stoi(call.substr(at + 1)));
-            call.resize(at);
-        }
-        m.devices.Faults().fail({call, "", 5, after, 1});
-    }
+    m.GivePens(c.pens, c.vry);
+    if (c.failingCall != nullptr) m.FailOnce(c.failingCall);
     m.showChoices = true;
     m.Answer(c.answers);
 

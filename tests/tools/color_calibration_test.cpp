@@ -89,7 +89,7 @@ struct CalibrationCase {
     std::optional<std::vector<std::string>> jobs = std::nullopt;  // the bytes of the jobs, when checked
 };
 
-const std::vector<int> kNoPenList{-1};
+const std::vector<int>& kNoPenList = ServiceMachine::kNoPenList;
 const std::vector<int> kSixColours{2, 3};  // tri-colour and photo
 const std::string kAct = "press 8593";
 const std::string kStart = "dialog Calibr&ate|&Cancel: 3674 7520";  // 3675 reads as 7520
@@ -153,28 +153,8 @@ TEST_P(ColorCalibration, DialogsPageAndValue) {
     ServiceMachine m;
     m.Route(c.reach);
     m.host.portType = c.portType;
-    if (c.pens == kNoPenList) {
-        m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 3300;CMD:PCL;");
-    } else {
-        m.printer->update([&](sim::PrinterState& state) {
-            state.pens.clear();
-            for (int type : c.pens) {
-                sim::Pen pen;
-                pen.pen_type = type;
-                state.pens.push_back(pen);
-            }
-            if (c.vry) state.identity.command_set = "VRY";
-        });
-    }
-    if (c.failingCall != nullptr) {
-        std::string call = c.failingCall;
-        unsigned after = 0;
-        if (const auto at = call.find('@'); at != std::string::npos) {
-            after = static_cast<unsigned>(std::stoi(call.substr(at + 1)));
-            call.resize(at);
-        }
-        m.devices.Faults().fail({call, "", 5, after, 1});
-    }
+    m.GivePens(c.pens, c.vry);
+    if (c.failingCall != nullptr) m.FailOnce(c.failingCall);
     m.showChoices = true;
     m.Answer(c.answers);
 

@@ -146,6 +146,35 @@ public:
     // Every section reached through the management library (2), or through the device id (1).
     void Route(int reach) { host.defaultReach = reach; }
 
+    // The printer's pens by pen type (1 black, 2 tri-colour, 3 photo ...), none for an empty
+    // list; kNoPenList: a device id without a pen list. With `vry` it speaks VRY and not PCL.
+    void GivePens(const std::vector<int>& types, bool vry = false) {
+        if (types == kNoPenList) {
+            printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 3300;CMD:PCL;");
+            return;
+        }
+        printer->update([&](sim::PrinterState& state) {
+            state.pens.clear();
+            for (int type : types) {
+                sim::Pen pen;
+                pen.pen_type = type;
+                state.pens.push_back(pen);
+            }
+            if (vry) state.identity.command_set = "VRY";
+        });
+    }
+    static inline const std::vector<int> kNoPenList{-1};
+
+    // One call fails: the first of `call`, or with "call@n" the one after n that went through.
+    void FailOnce(std::string call) {
+        unsigned after = 0;
+        if (const auto at = call.find('@'); at != std::string::npos) {
+            after = static_cast<unsigned>(std::stoi(call.substr(at + 1)));
+            call.resize(at);
+        }
+        devices.Faults().fail({call, "", 5, after, 1});
+    }
+
     // The person answers the dialogs with `answers`; the transcript gets what the printer did
     // and the waits of half a second or longer before each dialog and at the end.
     RecordingPerson& Answer(std::vector<std::string> answers) {
