@@ -22,8 +22,9 @@ if(PT_SANITIZE)
 endif()
 
 if(PT_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(PT_FUZZING=1)
 endif()
 
