@@ -90,7 +90,7 @@ class Player {
 public:
     Player(HDC dc, const ENHMETAHEADER& header, const RECT& target)
         : dc_(dc), objects_(header.nHandles, nullptr) {
-        // Every extent is a difference of two 32-bit values: taken in doubles, it cannot overflow.
+        // Extents and products of 32-bit values are taken in doubles, so none can overflow.
         const double mm_x = header.szlMillimeters.cx > 0 ? header.szlMillimeters.cx * 100.0 : 0;
         const double mm_y = header.szlMillimeters.cy > 0 ? header.szlMillimeters.cy * 100.0 : 0;
         double left = header.rclBounds.left, top = header.rclBounds.top;
@@ -99,10 +99,12 @@ public:
         const double frame_width = extent(header.rclFrame.left, header.rclFrame.right);
         const double frame_height = extent(header.rclFrame.top, header.rclFrame.bottom);
         if (mm_x > 0 && mm_y > 0 && frame_width > 0 && frame_height > 0) {
-            left = header.rclFrame.left * header.szlDevice.cx / mm_x;
-            top = header.rclFrame.top * header.szlDevice.cy / mm_y;
-            width = frame_width * header.szlDevice.cx / mm_x;
-            height = frame_height * header.szlDevice.cy / mm_y;
+            const double device_x = header.szlDevice.cx;
+            const double device_y = header.szlDevice.cy;
+            left = header.rclFrame.left * device_x / mm_x;
+            top = header.rclFrame.top * device_y / mm_y;
+            width = frame_width * device_x / mm_x;
+            height = frame_height * device_y / mm_y;
         }
         frame_left_ = left;
         frame_top_ = top;

@@ -130,25 +130,44 @@ TEST(Metafiles, APlayDeletesEveryObjectItMadeAlsoOneReplacedWhileSelected) {
     DeleteEnhMetaFile(h);
 }
 
-TEST(Metafiles, BoundsOfTheFullRangeScaleOntoTheRectangle) {
-    // No physical frame: the bounds alone, four thousand million units wide, give the scale.
-    std::vector<BYTE> bytes = EmfBuilder(RECTL{0, 0, 0, 0}, SIZEL{100, 100}, SIZEL{0, 0})
-                                  .add(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, red, 0})
-                                  .add(EMR_SELECTOBJECT, {1})
-                                  .add(EMR_RECTANGLE, {0, 0, 2000000000, 2000000000})
-                                  .finish();
-    ENHMETAHEADER header;
-    std::memcpy(&header, bytes.data(), sizeof header);
-    header.rclBounds = RECTL{-2000000000, -2000000000, 2000000000, 2000000000};
-    std::memcpy(bytes.data(), &header, sizeof header);
-    HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
-    Canvas canvas(100, 100);
-    canvas.fill(white);
-    const RECT target{0, 0, 100, 100};
-    ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), h, &target));
-    EXPECT_EQ(canvas.at(75, 75), red);  // the lower right quarter
-    EXPECT_EQ(canvas.at(25, 25), white);
-    DeleteEnhMetaFile(h);
+TEST(Metafiles, ExtentsNear32BitsScaleOntoTheRectangle) {
+    struct Case {
+        const char* what;
+        RECTL frame;  // 0.01 mm
+        SIZEL device;
+        SIZEL millimetres;
+        RECTL bounds;
+        RECTL square;  // drawn red; it covers the lower right quarter of the picture
+    };
+    const Case cases[] = {
+        {"bounds four thousand million units wide, no frame", {0, 0, 0, 0}, {100, 100}, {0, 0},
+         {-2000000000, -2000000000, 2000000000, 2000000000}, {0, 0, 2000000000, 2000000000}},
+        {"a frame whose place and size times the device's overflow 32 bits",
+         {1000000000, 1000000000, 2000000000, 2000000000}, {1000, 1000}, {10000000, 10000000},
+         {0, 0, 1000, 1000}, {1500, 1500, 2000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes =
+            EmfBuilder(c.frame, c.device, c.millimetres)
+                .add(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, red, 0})
+                .add(EMR_SELECTOBJECT, {1})
+                .add(EMR_RECTANGLE, {static_cast<DWORD>(c.square.left), static_cast<DWORD>(c.square.top),
+                                     static_cast<DWORD>(c.square.right), static_cast<DWORD>(c.square.bottom)})
+                .finish();
+        ENHMETAHEADER header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        header.rclBounds = c.bounds;
+        std::memcpy(bytes.data(), &header, sizeof header);
+        HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        Canvas canvas(100, 100);
+        canvas.fill(white);
+        const RECT target{0, 0, 100, 100};
+        ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), h, &target));
+        EXPECT_EQ(canvas.at(75, 75), red);
+        EXPECT_EQ(canvas.at(25, 25), white);
+        DeleteEnhMetaFile(h);
+    }
 }
 
 TEST(Metafiles, PicturesColoursAndMappingModes) {
