@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "machine/faults.h"
 #include "machine/user.h"
+#include "win/error.h"
 #include "plugin/web/web_fixture.h"
 #include "win/com.h"
 
@@ -436,6 +438,22 @@ TEST_F(WebPages, NothingIsWrittenOrOpenedWithoutATemplateAModeOrAFolder) {
         EXPECT_TRUE(shell().openings().empty());
         EXPECT_TRUE(shown_messages().empty());
         EXPECT_FALSE(temp_exists("UsageTally.html"));
+    }
+}
+
+TEST_F(WebPages, APageThatCouldNotBeWrittenWholeIsNotOpened) {
+    const std::function<void(machine::Faults&)> switches[] = {
+        [](machine::Faults& f) { f.fail({"WriteFile", "", ERROR_WRITE_FAULT}); },
+        [](machine::Faults& f) { f.limit_writes("", 100); },
+        [](machine::Faults& f) { f.fill_disk("", 1000); },
+    };
+    for (std::size_t i = 0; i < std::size(switches); ++i) {
+        SCOPED_TRACE(i);
+        auto& faults = machine::current().part<machine::Faults>();
+        switches[i](faults);
+        EXPECT_FALSE(run(true));
+        faults.clear();
+        EXPECT_TRUE(shell().openings().empty());
     }
 }
 
