@@ -301,6 +301,7 @@ TEST(Ieee1394Port, BracketsEveryTransferWithAnInquiry) {
     EXPECT_FALSE(port.Write("AB", 2));  // not open: no request at all
     EXPECT_TRUE(DeviceMachine::Calls("DeviceIoControl").empty());
     ASSERT_TRUE(port.Open());
+    ASSERT_EQ(DeviceMachine::Calls("CreateFileA").size(), 1u);
     EXPECT_EQ(DeviceMachine::Calls("CreateFileA")[0].detail, "read write share read write");
     EXPECT_TRUE(port.Write("AB", 2));
     const auto requests = DeviceMachine::Calls("DeviceIoControl");
