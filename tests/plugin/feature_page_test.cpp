@@ -116,6 +116,20 @@ TEST_F(FeaturePageTest, ThreeGroupsMoveDownThirtyPixelsEachAndGetTheirBoxes) {
     }
 }
 
+TEST_F(FeaturePageTest, TitleAndGroupNamesEndInsideTheirBuffersWhateverTheHostLeaves) {
+    host_.displayStringsWithoutNul = true;
+    host_.set("InformationPage", "PageName", std::string(300, 'T'));
+    host_.set("InformationPage", "Groupboxes", "1");
+    host_.set("InformationPage", "NumOfGroupboxes", "1");
+    host_.set("InformationPage.Groupboxes.0", "SupportedFeatures", "CLEAN");
+    host_.set("InformationPage.Groupboxes.0", "GroupBoxName", std::string(300, 'G'));
+    CKAVWorkbayPlugin plugin(&host_, "Information");
+    EXPECT_EQ(std::string(plugin.pageTitle), std::string(sizeof plugin.pageTitle - 1, 'T'));
+    ASSERT_TRUE(plugin.page.LoadFeatures());
+    ASSERT_EQ(plugin.page.Groups().GetSize(), 1);
+    EXPECT_EQ(plugin.page.Groups()[0].name.str(), std::string(259, 'G'));
+}
+
 TEST_F(FeaturePageTest, KeywordsAreMatchedAfterUpperCaseAndBlanksAndKeepTheirOrder) {
     host_.set("InformationPage", "SupportedFeatures", " align | Clean |ALIGN|nothing||CLEAN ");
     host_.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");

@@ -4,6 +4,7 @@
 #include "../platform/test_printer.h"
 #include "machine/user.h"
 #include "plugin/ui_helpers.h"
+#include "win/global_memory.h"
 #include "win/window.h"
 
 namespace {
@@ -52,6 +53,34 @@ TEST_F(PrintWindowTest, ChosenPrinterGetsOneDocumentOfOnePage) {
     EXPECT_EQ(machine_.office->jobs[0].document_name, "Cartridge Details");
     EXPECT_EQ(machine_.office->jobs[0].pages.size(), 1u);
     DestroyWindow(window);
+}
+
+// The global blocks made between two probes that are still alive: handles are handed out in order.
+std::size_t blocks_alive_between(HGLOBAL before, HGLOBAL after) {
+    std::size_t alive = 0;
+    for (auto key = reinterpret_cast<ULONG_PTR>(before) + 4; key < reinterpret_cast<ULONG_PTR>(after);
+         key += 4)
+        alive += GlobalSize(reinterpret_cast<HGLOBAL>(key)) > 0;
+    return alive;
+}
+
+TEST_F(PrintWindowTest, TheSettingsBlocksOfThePrintDialogAreFreed) {
+    HWND window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND flat = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 0, nullptr, nullptr,
+                                nullptr, nullptr);
+    for (HWND printed : {window, flat}) {
+        ASSERT_TRUE(user.add_script("choose Office"));
+        HGLOBAL before = GlobalAlloc(GMEM_MOVEABLE, 1);
+        PrintWindowImage(printed, "Cartridge Details");
+        HGLOBAL after = GlobalAlloc(GMEM_MOVEABLE, 1);
+        EXPECT_EQ(blocks_alive_between(before, after), 0u);
+        GlobalFree(before);
+        GlobalFree(after);
+    }
+    EXPECT_EQ(machine_.office->jobs.size(), 1u);
+    DestroyWindow(window);
+    DestroyWindow(flat);
 }
 
 TEST_F(PrintWindowTest, CancelledDialogZeroSizedOrNoWindowPrintNothing) {
