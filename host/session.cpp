@@ -12,6 +12,7 @@
 #include "win/controls.h"
 #include "win/error.h"
 #include "win/module.h"
+#include "win/thread.h"
 #include "win/window.h"
 #include "win/window_picture.h"
 
@@ -90,10 +91,13 @@ Session::Session(const Options& options, std::ostream& out)
     } catch (const machine::DescriptionError& e) {
         throw std::runtime_error(e.what());
     }
-    if (options.virtual_clock)
+    if (options.virtual_clock) {
         machine::current().use_virtual_clock();
-    else
+        // A pause that costs no time still lets the workers it waits for finish, as a real one.
+        win::settle_workers_in_pauses(true);
+    } else {
         machine::current().use_real_clock();
+    }
     if (!std::filesystem::exists(options.config_file))
         throw std::runtime_error(options.config_file + ": the configuration file does not exist");
     host_ = std::make_unique<IniWorkbayHost>(

@@ -9,6 +9,64 @@
 #include "win/error.h"
 
 namespace win {
+namespace {
+
+// The threads CreateThread started that are running and not blocked in a wait, for the settling
+// of pauses on the virtual clock.
+struct Workers {
+    std::mutex lock;
+    std::condition_variable changed;
+    int running = 0;
+    bool settle = false;
+};
+Workers& workers() {
+    static Workers instance;
+    return instance;
+}
+thread_local bool is_worker = false;
+
+void count_running(int change) {
+    auto& w = workers();
+    {
+        std::lock_guard guard(w.lock);
+        w.running += change;
+    }
+    w.changed.notify_all();
+}
+
+// A worker blocked in a wait does not keep a pause from ending.
+class BlockedWorker {
+public:
+    BlockedWorker() : counted_(is_worker) {
+        if (counted_) count_running(-1);
+    }
+    ~BlockedWorker() {
+        if (counted_) count_running(+1);
+    }
+    BlockedWorker(const BlockedWorker&) = delete;
+    BlockedWorker& operator=(const BlockedWorker&) = delete;
+
+private:
+    const bool counted_;
+};
+
+}  // namespace
+
+void settle_workers_in_pauses(bool on) {
+    auto& w = workers();
+    std::lock_guard guard(w.lock);
+    w.settle = on;
+}
+
+void settle_workers() {
+    if (is_worker) return;
+    auto& w = workers();
+    std::unique_lock guard(w.lock);
+    if (!w.settle) return;
+    // Bounded in real time, so that a worker blocked on something this thread holds cannot
+    // stop the system for good.
+    w.changed.wait_for(guard, std::chrono::seconds(5), [&w] { return w.running == 0; });
+}
 
 WaitableObject::WaitableObject(bool auto_reset, bool signalled)
     : auto_reset_(auto_reset), signalled_(signalled) {}
@@ -18,6 +76,7 @@ bool WaitableObject::wait(DWORD milliseconds) {
     auto is_set = [this] { return signalled_; };
     bool seen = signalled_;
     if (!seen && milliseconds == INFINITE) {
+        const BlockedWorker blocked;
         changed_.wait(guard, is_set);
         seen = true;
     } else if (!seen && milliseconds > 0) {
@@ -56,9 +115,12 @@ class ThreadObject final : public WaitableObject {
 public:
     explicit ThreadObject(DWORD id) : WaitableObject(false, false), id_(id) {}
 
+    // Runs on the new thread, which was counted as running when it was made.
     void run(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
         this_thread_id = id_;
+        is_worker = true;
         exit_code_ = start(parameter);
+        count_running(-1);
         signal();
     }
     DWORD exit_code() const { return exit_code_; }
@@ -92,6 +154,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     HANDLE handle = win::register_handle(thread);
     if (thread_id != nullptr) *thread_id = id;
     // The thread keeps its object alive; closing the handle does not end it, as on Windows.
+    win::count_running(+1);
     std::thread([thread, start, parameter] { thread->run(start, parameter); }).detach();
     return handle;
 }

@@ -91,6 +91,20 @@ TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
     }
 }
 
+TEST(Pages, TwoWebFeaturesPressedInTurnOnTheVirtualClockBothStart) {
+    // The first page's worker ends within the pause after its start, as on real time, so the
+    // second press finds no retrieval in progress.
+    const WorkbayRun run = run_workbay("--config " +
+                                       (source_folder() / "examples/workbay.ini").string() +
+                                       " --press USAGETALLY --press ASSISTLINE --log");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("in progress"), std::string::npos) << run.output;
+    const auto second = run.output.find("press ASSISTLINE");
+    ASSERT_NE(second, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("wait cursor for 3000 ms", second), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("malformed"), std::string::npos) << run.output;
+}
+
 TEST(Pages, BadCommandLineAndMissingConfigurationFailWithOneLine) {
     EXPECT_EQ(run_workbay("--bogus").exit_code, 2);
     const WorkbayRun missing = run_workbay("--config /nonexistent/workbay.ini --show");

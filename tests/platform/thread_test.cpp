@@ -112,4 +112,34 @@ TEST_F(Threads, WrongHandlesFail) {
     CloseHandle(thread);
 }
 
+// A pause on the virtual clock, with settling on, returns once the workers started before it
+// have ended or block in a wait.
+TEST_F(Threads, APauseLetsRunningWorkersEndFirstWhenSettlingIsOn) {
+    win::settle_workers_in_pauses(true);
+    static std::atomic<bool> ended{false};
+    static std::atomic<unsigned> steps{0};
+    ended = false;
+    HANDLE busy = CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            for (unsigned i = 0; i < 2000000; ++i) steps.fetch_add(1, std::memory_order_relaxed);
+            ended = true;
+            return 0;
+        },
+        nullptr, 0, nullptr);
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE waiting = CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD { return WaitForSingleObject(parameter, INFINITE); },
+        event, 0, nullptr);
+    Sleep(3000);
+    EXPECT_TRUE(ended);  // the waiting worker did not hold the pause either
+    EXPECT_EQ(GetTickCount(), 3000u);
+    SetEvent(event);
+    EXPECT_EQ(WaitForSingleObject(waiting, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(busy, INFINITE), WAIT_OBJECT_0);
+    win::settle_workers_in_pauses(false);
+    for (HANDLE h : {busy, waiting, event}) CloseHandle(h);
+}
+
 }  // namespace
