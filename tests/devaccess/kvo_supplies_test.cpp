@@ -119,6 +119,10 @@ TEST(KvoSupplies, StatusFollowsTheOrderOfPrecedence) {
         {"05 where 18 is missing", {{{0x05, kBit1}}, {0x18}}, 1, 40},
         {"54", {{{0x54, kBit1}}}, 1, 40},
         {"42", {{{0x42, kBit1}}}, 1, 40},
+        // Where two masks of neighbouring rules both hold the bit, the earlier rule decides.
+        {"1C and 11", {{{0x1C, kBit1}, {0x11, kBit1}}}, 6, 0},
+        {"0E and 18", {{{0x0E, kBit1}, {0x18, kBit1}}}, 3, 40},
+        {"13 and 1B", {{{0x13, kBit1}, {0x1B, kBit1}}}, 9, 40},
         {"masks that decide nothing", {{{0x12, kBit1}, {0x28, kBit1}, {0x55, kBit1}, {0x19, kBit1}}},
          0, 40},
         {"another supply's bit", {{{0x0F, 2}}}, 0, 40},
