@@ -196,6 +196,10 @@ TEST(DirectPort, DeviceIdIsBoundedByTheBytesReturned) {
     EXPECT_EQ(text, std::string(40, 'A'));
     ASSERT_TRUE(port->ReadDeviceId(text, 16));
     EXPECT_EQ(text, std::string(16, 'A'));
+    // A shorter one without a NUL ends where its bytes do; the junk after them is no part of it.
+    printer->id = std::string(20, 'B');
+    ASSERT_TRUE(port->ReadDeviceId(text, 40));
+    EXPECT_EQ(text, std::string(20, 'B'));
     // An empty device id is none.
     DeviceMachine::Faults().clear();
     DeviceMachine::Faults().break_device_id("P", {machine::DeviceIdAnswer::Kind::Empty, ""});
