@@ -129,6 +129,16 @@ TEST_F(InkOrder, FailedWriteLeavesTheAttributesAsTheyWere) {
     EXPECT_TRUE(std::filesystem::is_empty(host.configFile));
 }
 
+TEST_F(InkOrder, AReadOnlyFileWhoseWriteFailsIsReadOnlyAgainAndUnchanged) {
+    const std::string before = kFileStart + win::to_text_mode(InkOrderText({"1", "2"}));
+    machine_->write("workbay.ini", before);
+    ASSERT_TRUE(SetFileAttributesA(host.configFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    machine::current().part<machine::Faults>().fail({"WriteFile", "", ERROR_WRITE_FAULT});
+    run();
+    EXPECT_TRUE(read_only());
+    EXPECT_EQ(file(), before);
+}
+
 TEST_F(InkOrder, MissingConfigurationFileIsMadeAndEndsReadOnly) {
     std::filesystem::remove(host.configFile);
     run();
