@@ -1,6 +1,7 @@
 // Printing a window's image on one page: where it lands, and what reaches the printer.
 #include <gtest/gtest.h>
 
+#include "../platform/png_reader.h"
 #include "../platform/test_printer.h"
 #include "machine/user.h"
 #include "plugin/ui_helpers.h"
@@ -53,6 +54,36 @@ TEST_F(PrintWindowTest, ChosenPrinterGetsOneDocumentOfOnePage) {
     EXPECT_EQ(machine_.office->jobs[0].document_name, "Cartridge Details");
     EXPECT_EQ(machine_.office->jobs[0].pages.size(), 1u);
     DestroyWindow(window);
+}
+
+TEST_F(PrintWindowTest, ThePageWidthGoesToTheImagesWidthAndTheHeightToItsHeight) {
+    // A wide window on a portrait page: the page's width limits, so the image fills three
+    // quarters of it across, centred, and stands at the window's proportions.
+    HWND window = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_TRUE(user.add_script("choose Office"));
+    PrintWindowImage(window, "Cartridge Details");
+    DestroyWindow(window);
+    ASSERT_EQ(machine_.office->jobs.size(), 1u);
+    ASSERT_EQ(machine_.office->jobs[0].pages.size(), 1u);
+    const png_test::Picture page = png_test::read_png(machine_.office->jobs[0].pages[0]);
+    ASSERT_GT(page.height, page.width);
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) != RGB(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    const RECT expected = PrintImagePlacement(page.width, page.height, 400, 200);
+    EXPECT_NEAR(left, expected.left, 2);
+    EXPECT_NEAR(right + 1, expected.right, 2);
+    EXPECT_NEAR(top, expected.top, 2);
+    EXPECT_NEAR(bottom + 1, expected.bottom, 2);
+    EXPECT_NEAR(right + 1 - left, page.width * 3 / 4, 2);
 }
 
 // The global blocks made between two probes that are still alive: handles are handed out in order.
