@@ -29,6 +29,20 @@ void BM_CopyColour(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyColour);
 
+// The reference for the copy: memcpy of the same bytes, a row at a time, between two buffers of
+// the same size (one memcpy of the whole block is slower on some machines, not faster).
+void BM_CopyColourReferenceMemcpy(benchmark::State& state) {
+    std::vector<std::uint32_t> source(256 * 256, 0x00336699), dest(256 * 256);
+    for (auto _ : state) {
+        for (std::size_t row = 0; row < 256; ++row)
+            std::memcpy(dest.data() + row * 256, source.data() + row * 256, 256 * sizeof source[0]);
+        benchmark::DoNotOptimize(dest.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+BENCHMARK(BM_CopyColourReferenceMemcpy);
+
 // Mask from the corner colour, then invert, and, invert over a copy of the background.
 void BM_TransparentPicture(benchmark::State& state) {
     Canvas picture(64, 64), mask(64, 64, 1), work(64, 64), screen(640, 480);

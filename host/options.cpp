@@ -36,6 +36,9 @@ Options:
                        escape | enter | close | answer ok|cancel|yes|no|... | choose PRINTER
   --ask              ask in the terminal when the scripted answers run out (else a dialog
                      that waits for an answer fails the run and shows what it holds)
+  --dialog-pictures DIR
+                     write each dialog the script answers, as the person saw it before the
+                     step, as DIR/dialog-N.png (N from 1)
   --tour             a short tour: the services page, clean the printheads, print a
                      configuration page, and the printer's log
   --help             this text
@@ -76,6 +79,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         else if (arg == "--services") options.services_page = true;
         else if (arg == "--virtual-clock") options.virtual_clock = true;
         else if (arg == "--ask") options.interactive = true;
+        else if (arg == "--dialog-pictures") ok = value(options.dialog_pictures);
         else if (arg == "--answer") ok = value(text) && split_answers(text, options.answers);
         else if (arg == "--tour") add_tour(options);
         else if (arg == "--help" || arg == "-h") options.help = true;

@@ -22,6 +22,7 @@ struct Options {
     bool virtual_clock = false;
     bool interactive = false;          // ask in the terminal when no scripted answer is left
     std::vector<std::string> answers;  // scripted steps of the person at the screen
+    std::string dialog_pictures;       // a folder for a picture of each answered dialog, or ""
     std::vector<Step> steps;
     bool help = false;
 };

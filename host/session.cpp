@@ -19,6 +19,9 @@
 namespace workbay {
 namespace {
 
+// How long a press waits for the plug-in's workers before it takes their messages again.
+constexpr DWORD kWorkerPollMs = 10;
+
 template <class Proc>
 Proc entry_point(HMODULE module, const char* name) {
     return reinterpret_cast<Proc>(GetProcAddress(module, name));
@@ -45,16 +48,17 @@ public:
 struct Session::WaitReport {
     explicit WaitReport(std::ostream& out) : out_(out) {}
     void flush() {
-        const auto cursors = machine::current().part<machine::User>().cursors();
-        for (; seen_ + 1 < cursors.size(); ++seen_) {
-            if (cursors[seen_].cursor == "wait")
-                out_ << "wait cursor for " << cursors[seen_ + 1].time_ms - cursors[seen_].time_ms << " ms\n";
+        const auto cursors = machine::current().part<machine::User>().cursors_from(seen_);
+        for (std::size_t i = 0; i + 1 < cursors.size(); ++i) {
+            if (cursors[i].cursor == "wait")
+                out_ << "wait cursor for " << cursors[i + 1].time_ms - cursors[i].time_ms << " ms\n";
+            seen_ = cursors[i].number + 1;
         }
     }
 
 private:
     std::ostream& out_;
-    std::size_t seen_ = 0;
+    std::uint64_t seen_ = 0;  // the number of the first cursor not yet reported
 };
 
 namespace {
@@ -63,8 +67,8 @@ namespace {
 // after the waits that came before it.
 class QuietPerson final : public machine::Person {
 public:
-    QuietPerson(std::ostream& out, std::shared_ptr<Session::WaitReport> waits)
-        : out_(out), waits_(std::move(waits)) {}
+    QuietPerson(std::ostream& out, std::shared_ptr<Session::WaitReport> waits, std::string pictures)
+        : out_(out), waits_(std::move(waits)), pictures_(std::move(pictures)) {}
     std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
     void show(const machine::UserQuestion& question) override {
         waits_->flush();
@@ -72,12 +76,26 @@ public:
     }
     void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
         waits_->flush();
-        out_ << machine::describe(question) << "\n  <- " << step.written << "\n";
+        out_ << machine::describe(question) << "\n";
+        if (!pictures_.empty() && question.kind == machine::UserQuestion::Kind::dialog) picture_dialog();
+        out_ << "  <- " << step.written << "\n";
     }
 
 private:
+    // The dialog as the person sees it before their step, the active window of the modal run.
+    void picture_dialog() {
+        const std::string file =
+            (std::filesystem::path(pictures_) / ("dialog-" + std::to_string(++pictured_) + ".png")).string();
+        if (win::save_window_picture(GetActiveWindow(), file))
+            out_ << "  picture " << file << "\n";
+        else
+            out_ << "workbay: " << file << ": the picture could not be written\n";
+    }
+
     std::ostream& out_;
     std::shared_ptr<Session::WaitReport> waits_;
+    std::string pictures_;
+    int pictured_ = 0;
 };
 
 }  // namespace
@@ -91,13 +109,10 @@ Session::Session(const Options& options, std::ostream& out)
     } catch (const machine::DescriptionError& e) {
         throw std::runtime_error(e.what());
     }
-    if (options.virtual_clock) {
+    if (options.virtual_clock)
         machine::current().use_virtual_clock();
-        // A pause that costs no time still lets the workers it waits for finish, as a real one.
-        win::settle_workers_in_pauses(true);
-    } else {
+    else
         machine::current().use_real_clock();
-    }
     if (!std::filesystem::exists(options.config_file))
         throw std::runtime_error(options.config_file + ": the configuration file does not exist");
     host_ = std::make_unique<IniWorkbayHost>(
@@ -111,7 +126,7 @@ Session::Session(const Options& options, std::ostream& out)
     if (options.interactive)
         user.set_person(std::make_shared<TerminalPerson>());
     else
-        user.set_person(std::make_shared<QuietPerson>(out_, waits_));
+        user.set_person(std::make_shared<QuietPerson>(out_, waits_, options.dialog_pictures));
 }
 
 std::vector<std::string> Session::failures() const {
@@ -200,6 +215,10 @@ bool Session::press(const std::string& key_or_row) {
     out_ << "press " << (row->key.empty() ? std::to_string(row->index) : row->key) << "  "
          << row->label << "\n";
     SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
+    // A web page is built on a worker, whose result (and the usage survey) comes as a message.
+    do {
+        pump_messages();
+    } while (!win::wait_for_started_threads(kWorkerPollMs));
     pump_messages();
     waits_->flush();
     return true;
@@ -243,8 +262,10 @@ bool Session::open_cartridge(const std::string& entry) {
         out_ << "workbay: the plug-in has no " << entry << "\n";
         return false;
     }
+    // The entry point's name is the dialog's own section: its caption, reach and shop-online
+    // settings are read there.
     out_ << "cartridge " << entry << ": "
-         << (open(host_.get(), 0, 0, host_->GetDeviceSection()) ? "shown" : "refused") << "\n";
+         << (open(host_.get(), 0, 0, entry.c_str()) ? "shown" : "refused") << "\n";
     pump_messages();
     return true;
 }

@@ -188,7 +188,7 @@ Bytes SimulatedPrinter::read(std::size_t) { return {}; }
 void SimulatedPrinter::take_job(const machine::PrintJob& job) {
     std::lock_guard guard(lock_);
     if (job.datatype == "PAGES") {
-        pages_.insert(pages_.end(), job.pages.begin(), job.pages.end());
+        for (const auto& page : job.pages) keep_page(page);
         note("printed \"" + printable(job.document_name) + "\" (" + std::to_string(job.pages.size()) +
              (job.pages.size() == 1 ? " page)" : " pages)"));
         return;
@@ -201,7 +201,7 @@ void SimulatedPrinter::take_job(const machine::PrintJob& job) {
 
 std::vector<std::string> SimulatedPrinter::log() const {
     std::lock_guard guard(lock_);
-    return log_;
+    return {log_.begin(), log_.end()};
 }
 
 void SimulatedPrinter::feed(const Bytes& bytes) {
@@ -239,7 +239,7 @@ void SimulatedPrinter::act(const pcl::Event& event) {
                    [&](const pcl::JobBoundary&) {},
                    [&](const pcl::PjlCommand& c) { note("PJL command " + printable(c.line)); },
                    [&](const pcl::Page& p) {
-                       pages_.push_back(p.data);
+                       keep_page(p.data);
                        note("printed a page (" + std::to_string(p.data.size()) + " bytes of PCL)");
                    },
                    [&](const pcl::Ignored& i) { note("ignored " + i.what); },
@@ -382,7 +382,15 @@ void SimulatedPrinter::request_counter(std::uint16_t id) {
                : "was asked for counter " + std::to_string(id) + ", which it does not have");
 }
 
-void SimulatedPrinter::note(std::string line) { log_.push_back(std::move(line)); }
+void SimulatedPrinter::note(std::string line) {
+    log_.push_back(std::move(line));
+    if (log_.size() > kLogHistory) log_.pop_front();
+}
+
+void SimulatedPrinter::keep_page(Bytes page) {
+    pages_.push_back(std::move(page));
+    if (pages_.size() > kPageHistory) pages_.pop_front();
+}
 
 KvoStatus SimulatedPrinter::get_object(const Oid& oid, ManagedObject& object) {
     std::lock_guard guard(lock_);
@@ -454,7 +462,7 @@ std::optional<std::string> SimulatedPrinter::text_object(const Oid& oid) const {
 
 std::vector<Bytes> SimulatedPrinter::pages() const {
     std::lock_guard guard(lock_);
-    return pages_;
+    return {pages_.begin(), pages_.end()};
 }
 
 void SimulatedPrinter::clear_log() {

@@ -3,6 +3,7 @@
 // and keeps a log of what it did in words a user understands.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -47,9 +48,13 @@ public:
     std::optional<ManagedObject> object(const Oid& oid) const;
     std::optional<std::int32_t> int_object(const Oid& oid) const;
     std::optional<std::string> text_object(const Oid& oid) const;
-    // The pages printed so far: PCL page data as it came, pages of documents printed through a
-    // device context as their pictures.
+    // The newest pages printed (at most kPageHistory): PCL page data as it came, pages of
+    // documents printed through a device context as their pictures.
     std::vector<Bytes> pages() const;
+    // What a printer keeps of its past, so that a long run does not grow without end: more
+    // than any one flow prints or logs.
+    static constexpr std::size_t kPageHistory = 8;
+    static constexpr std::size_t kLogHistory = 10000;
     void clear_log();
 
 private:
@@ -67,6 +72,7 @@ private:
     void request_counter(std::uint16_t id);
     std::optional<std::string> counter_value(std::uint16_t id) const;
     void note(std::string line);
+    void keep_page(Bytes page);
 
     mutable std::mutex lock_;
     PrinterState state_;
@@ -78,8 +84,8 @@ private:
     pcl::Interpreter pcl_;
     vry::Interpreter vry_;
     Language language_ = Language::none;
-    std::vector<Bytes> pages_;
-    std::vector<std::string> log_;
+    std::deque<Bytes> pages_;
+    std::deque<std::string> log_;
 };
 
 }  // namespace sim

@@ -42,16 +42,41 @@ void PrintQueues::load(const IniFile& ini) {
     }
 }
 
-PrintQueues::QueueState& PrintQueues::state_locked(const std::string& printer) {
+PrintQueues::Queue& PrintQueues::queue_locked(const std::string& printer) {
     const std::string key = folded(printer);
-    auto it = states_.find(key);
-    if (it == states_.end()) {
-        QueueState fresh;
-        if (auto description = printers_.printer(printer))
-            fresh.hold = description->hold_jobs;
-        it = states_.emplace(key, fresh).first;
+    auto it = queues_.find(key);
+    if (it == queues_.end()) {
+        Queue fresh;
+        if (auto description = printers_.printer(printer)) fresh.hold = description->hold_jobs;
+        it = queues_.emplace(key, std::move(fresh)).first;
     }
     return it->second;
+}
+
+const PrintQueues::Queue* PrintQueues::find_queue_locked(const std::string& printer) const {
+    auto it = queues_.find(folded(printer));
+    return it == queues_.end() ? nullptr : &it->second;
+}
+
+QueuedJob* PrintQueues::find_job_locked(std::uint32_t id) {
+    auto where = queue_of_job_.find(id);
+    if (where == queue_of_job_.end()) return nullptr;
+    auto& jobs = queues_.at(where->second).jobs;
+    auto it = std::lower_bound(jobs.begin(), jobs.end(), id,
+                               [](const QueuedJob& j, std::uint32_t wanted) { return j.id < wanted; });
+    return it != jobs.end() && it->id == id ? &*it : nullptr;
+}
+
+const QueuedJob* PrintQueues::find_job_locked(std::uint32_t id) const {
+    return const_cast<PrintQueues*>(this)->find_job_locked(id);
+}
+
+void PrintQueues::erase_job_locked(std::uint32_t id) {
+    auto where = queue_of_job_.find(id);
+    if (where == queue_of_job_.end()) return;
+    auto& jobs = queues_.at(where->second).jobs;
+    std::erase_if(jobs, [&](const QueuedJob& j) { return j.id == id; });
+    queue_of_job_.erase(where);
 }
 
 std::uint32_t PrintQueues::start_job(const std::string& printer, const std::string& document,
@@ -67,39 +92,36 @@ std::uint32_t PrintQueues::start_job(const std::string& printer, const std::stri
     job.job.datatype = datatype;
     job.devmode = std::move(devmode);
     job.submitted_ms = now;
-    jobs_.push_back(std::move(job));
-    return jobs_.back().id;
+    queue_of_job_.emplace(job.id, folded(description->name));
+    auto& jobs = queue_locked(description->name).jobs;
+    jobs.push_back(std::move(job));
+    return jobs.back().id;
 }
 
 bool PrintQueues::add_bytes(std::uint32_t id, const Bytes& bytes) {
     std::lock_guard guard(lock_);
-    for (auto& job : jobs_)
-        if (job.id == id && job.spooling) {
-            job.job.data.insert(job.job.data.end(), bytes.begin(), bytes.end());
-            return true;
-        }
-    return false;
+    QueuedJob* job = find_job_locked(id);
+    if (job == nullptr || !job->spooling) return false;
+    job->job.data.insert(job->job.data.end(), bytes.begin(), bytes.end());
+    return true;
 }
 
 bool PrintQueues::add_page(std::uint32_t id, Bytes page) {
     std::lock_guard guard(lock_);
-    for (auto& job : jobs_)
-        if (job.id == id && job.spooling) {
-            job.job.pages.push_back(std::move(page));
-            return true;
-        }
-    return false;
+    QueuedJob* job = find_job_locked(id);
+    if (job == nullptr || !job->spooling) return false;
+    job->job.pages.push_back(std::move(page));
+    return true;
 }
 
 bool PrintQueues::end_job(std::uint32_t id) {
     std::string printer;
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(jobs_.begin(), jobs_.end(),
-                               [&](const QueuedJob& j) { return j.id == id && j.spooling; });
-        if (it == jobs_.end()) return false;
-        it->spooling = false;
-        printer = it->printer;
+        QueuedJob* job = find_job_locked(id);
+        if (job == nullptr || !job->spooling) return false;
+        job->spooling = false;
+        printer = job->printer;
     }
     deliver(printer);
     return true;
@@ -107,58 +129,77 @@ bool PrintQueues::end_job(std::uint32_t id) {
 
 bool PrintQueues::cancel_job(std::uint32_t id) {
     std::lock_guard guard(lock_);
-    const auto before = jobs_.size();
-    std::erase_if(jobs_, [&](const QueuedJob& j) { return j.id == id; });
-    return jobs_.size() != before;
+    if (find_job_locked(id) == nullptr) return false;
+    erase_job_locked(id);
+    return true;
+}
+
+void PrintQueues::cancel_all(const std::string& printer) {
+    std::lock_guard guard(lock_);
+    auto it = queues_.find(folded(printer));
+    if (it == queues_.end()) return;
+    for (const auto& job : it->second.jobs) queue_of_job_.erase(job.id);
+    it->second.jobs.clear();
 }
 
 bool PrintQueues::pause_job(std::uint32_t id, bool paused) {
     std::string printer;
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(jobs_.begin(), jobs_.end(),
-                               [&](const QueuedJob& j) { return j.id == id; });
-        if (it == jobs_.end()) return false;
-        it->paused = paused;
-        printer = it->printer;
+        QueuedJob* job = find_job_locked(id);
+        if (job == nullptr) return false;
+        job->paused = paused;
+        printer = job->printer;
     }
     if (!paused) deliver(printer);
     return true;
 }
 
 std::vector<QueuedJob> PrintQueues::jobs(const std::string& printer) const {
+    return jobs(printer, 0, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<QueuedJob> PrintQueues::jobs(const std::string& printer, std::size_t first,
+                                         std::size_t count) const {
     std::lock_guard guard(lock_);
-    std::vector<QueuedJob> found;
-    for (const auto& job : jobs_)
-        if (equal_no_case(job.printer, printer)) found.push_back(job);
-    return found;
+    const Queue* queue = find_queue_locked(printer);
+    if (queue == nullptr || first >= queue->jobs.size()) return {};
+    const std::size_t last = first + std::min(count, queue->jobs.size() - first);
+    return {queue->jobs.begin() + static_cast<std::ptrdiff_t>(first),
+            queue->jobs.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+std::size_t PrintQueues::job_count(const std::string& printer) const {
+    std::lock_guard guard(lock_);
+    const Queue* queue = find_queue_locked(printer);
+    return queue == nullptr ? 0 : queue->jobs.size();
 }
 
 std::optional<QueuedJob> PrintQueues::job(std::uint32_t id) const {
     std::lock_guard guard(lock_);
-    for (const auto& job : jobs_)
-        if (job.id == id) return job;
-    return std::nullopt;
+    const QueuedJob* job = find_job_locked(id);
+    if (job == nullptr) return std::nullopt;
+    return *job;
 }
 
 void PrintQueues::pause(const std::string& printer, bool paused) {
     {
         std::lock_guard guard(lock_);
-        state_locked(printer).paused = paused;
+        queue_locked(printer).paused = paused;
     }
     if (!paused) deliver(printer);
 }
 
 bool PrintQueues::is_paused(const std::string& printer) const {
     std::lock_guard guard(lock_);
-    auto it = states_.find(folded(printer));
-    return it != states_.end() && it->second.paused;
+    const Queue* queue = find_queue_locked(printer);
+    return queue != nullptr && queue->paused;
 }
 
 void PrintQueues::hold(const std::string& printer, bool hold) {
     {
         std::lock_guard guard(lock_);
-        state_locked(printer).hold = hold;
+        queue_locked(printer).hold = hold;
     }
     if (!hold) deliver(printer);
 }
@@ -167,19 +208,17 @@ std::size_t PrintQueues::release(const std::string& printer, std::size_t count) 
     std::vector<std::uint32_t> marked;
     {
         std::lock_guard guard(lock_);
-        for (auto& job : jobs_) {
+        for (auto& job : queue_locked(printer).jobs) {
             if (marked.size() == count) break;
-            if (!equal_no_case(job.printer, printer) || job.spooling || job.released) continue;
+            if (job.spooling || job.released) continue;
             job.released = true;
             marked.push_back(job.id);
         }
     }
     deliver(printer);
     std::lock_guard guard(lock_);
-    return static_cast<std::size_t>(std::count_if(marked.begin(), marked.end(), [&](auto id) {
-        return std::none_of(jobs_.begin(), jobs_.end(),
-                            [&](const QueuedJob& j) { return j.id == id; });
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        marked.begin(), marked.end(), [&](auto id) { return !queue_of_job_.contains(id); }));
 }
 
 std::uint32_t PrintQueues::add_foreign_job(const std::string& printer,
@@ -187,11 +226,9 @@ std::uint32_t PrintQueues::add_foreign_job(const std::string& printer,
     const std::uint32_t id = start_job(printer, document, "RAW", {});
     if (id == 0) return 0;
     std::lock_guard guard(lock_);
-    for (auto& job : jobs_)
-        if (job.id == id) {
-            job.spooling = false;
-            job.foreign = true;
-        }
+    QueuedJob* job = find_job_locked(id);
+    job->spooling = false;
+    job->foreign = true;
     return id;
 }
 
@@ -199,17 +236,15 @@ void PrintQueues::deliver_waiting() {
     std::vector<std::string> printers;
     {
         std::lock_guard guard(lock_);
-        for (const auto& job : jobs_)
-            if (std::find(printers.begin(), printers.end(), job.printer) == printers.end())
-                printers.push_back(job.printer);
+        for (const auto& [key, queue] : queues_)
+            if (!queue.jobs.empty()) printers.push_back(queue.jobs.front().printer);
     }
     for (const auto& printer : printers) deliver(printer);
 }
 
-bool PrintQueues::may_go_locked(const QueuedJob& job) {
+bool PrintQueues::may_go(const Queue& queue, const QueuedJob& job) {
     if (job.spooling || job.paused || (job.foreign && !job.released)) return false;
-    const QueueState& state = state_locked(job.printer);
-    return !state.paused && (job.released || !state.hold);
+    return !queue.paused && (job.released || !queue.hold);
 }
 
 void PrintQueues::deliver(const std::string& printer) {
@@ -220,13 +255,15 @@ void PrintQueues::deliver(const std::string& printer) {
         QueuedJob taken;
         {
             std::lock_guard guard(lock_);
-            auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const QueuedJob& j) {
-                return equal_no_case(j.printer, printer) && may_go_locked(j);
-            });
-            if (it == jobs_.end()) return;
+            Queue& queue = queue_locked(printer);
+            auto it = std::find_if(queue.jobs.begin(), queue.jobs.end(),
+                                   [&](const QueuedJob& j) { return may_go(queue, j); });
+            if (it == queue.jobs.end()) return;
             taken = std::move(*it);
-            jobs_.erase(it);
+            queue_of_job_.erase(taken.id);
+            queue.jobs.erase(it);
         }
+        // The printer has the job's bytes now; the spooler keeps nothing of it.
         endpoint->take_job(taken.job);
     }
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "machine/ini_file.h"
@@ -54,7 +56,15 @@ public:
     bool cancel_job(std::uint32_t job);
     bool pause_job(std::uint32_t job, bool paused);
     std::vector<QueuedJob> jobs(const std::string& printer) const;
+    // Up to `count` of a printer's jobs from position `first` (0 the oldest): only those are
+    // copied, with their bytes.
+    std::vector<QueuedJob> jobs(const std::string& printer, std::size_t first,
+                                std::size_t count) const;
+    // How many jobs a printer's queue holds, at the same cost however many there are.
+    std::size_t job_count(const std::string& printer) const;
     std::optional<QueuedJob> job(std::uint32_t id) const;
+    // Removes every job of a printer unprinted.
+    void cancel_all(const std::string& printer);
 
     void pause(const std::string& printer, bool paused);
     bool is_paused(const std::string& printer) const;
@@ -75,20 +85,26 @@ public:
                                                  const std::string& name) const;
 
 private:
-    struct QueueState {
+    // One printer's queue: its jobs in submission order, so by rising id.
+    struct Queue {
         bool paused = false;
         bool hold = false;
+        std::deque<QueuedJob> jobs;
     };
-    QueueState& state_locked(const std::string& printer);
-    bool may_go_locked(const QueuedJob& job);
+    Queue& queue_locked(const std::string& printer);
+    const Queue* find_queue_locked(const std::string& printer) const;
+    QueuedJob* find_job_locked(std::uint32_t id);
+    const QueuedJob* find_job_locked(std::uint32_t id) const;
+    void erase_job_locked(std::uint32_t id);
+    static bool may_go(const Queue& queue, const QueuedJob& job);
     void deliver(const std::string& printer);
 
     Machine& machine_;
     Printers& printers_;
     mutable std::mutex lock_;
     std::mutex delivery_lock_;  // keeps a printer's jobs in order when threads end jobs at once
-    std::vector<QueuedJob> jobs_;  // every queue, in submission order
-    std::map<std::string, QueueState> states_;  // by lower-case printer name
+    std::map<std::string, Queue> queues_;  // by lower-case printer name
+    std::unordered_map<std::uint32_t, std::string> queue_of_job_;  // job id -> its queue's key
     std::map<std::string, std::map<std::string, PrinterDataValue>> data_;  // likewise, then name
     std::uint32_t next_id_ = 1;
 };

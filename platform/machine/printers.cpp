@@ -30,12 +30,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-template <class T>
-auto find_named(T& items, const std::string& name) {
-    return std::find_if(items.begin(), items.end(),
-                        [&](const auto& item) { return equal_no_case(item.name, name); });
-}
-
 constexpr const char* kMonitorsKey = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\";
 
 bool is_ip_address(const std::string& host) {
@@ -148,6 +142,7 @@ void Printers::load(const IniFile& ini) {
 void Printers::add_monitor(const MonitorDescription& monitor) {
     registry_.set_value(kMonitorsKey + monitor.name, "Driver", RegistryValue::text(monitor.driver));
     std::lock_guard guard(lock_);
+    index_name(monitor_index_, monitor.name, monitors_.size());
     monitors_.push_back(monitor);
 }
 
@@ -160,6 +155,8 @@ void Printers::add_port(const PortDescription& port) {
         registry_.set_value(key, "IPAddress", RegistryValue::text(address ? port.host_address : ""));
     }
     std::lock_guard guard(lock_);
+    index_name(port_index_, port.name, ports_.size());
+    if (!port.host_address.empty()) index_name(port_of_host_, port.host_address, ports_.size());
     ports_.push_back(port);
 }
 
@@ -174,7 +171,19 @@ void Printers::add_printer(const PrinterDescription& printer,
 
 void Printers::add_printer_locked(const PrinterDescription& printer, IniSection section,
                                   std::shared_ptr<PrinterEndpoint> endpoint) {
+    index_name(printer_index_, printer.name, printers_.size());
+    for (const auto& port : split_port_field(printer.port))
+        index_name(printer_of_port_, port, printers_.size());
     printers_.push_back(Printer{printer, std::move(section), std::move(endpoint), false});
+}
+
+void Printers::index_name(NameIndex& index, const std::string& name, std::size_t position) {
+    index.emplace(lower(name), position);
+}
+
+const std::size_t* Printers::indexed(const NameIndex& index, const std::string& name) {
+    auto it = index.find(lower(name));
+    return it == index.end() ? nullptr : &it->second;
 }
 
 void Printers::add_usb_interface(const UsbInterfaceDescription& usb) {
@@ -213,16 +222,16 @@ std::vector<UsbInterfaceDescription> Printers::usb_interfaces() const {
 
 std::optional<MonitorDescription> Printers::monitor(const std::string& name) const {
     std::lock_guard guard(lock_);
-    auto it = find_named(monitors_, name);
-    if (it == monitors_.end()) return std::nullopt;
-    return *it;
+    const std::size_t* at = indexed(monitor_index_, name);
+    if (at == nullptr) return std::nullopt;
+    return monitors_[*at];
 }
 
 std::optional<PortDescription> Printers::port(const std::string& name) const {
     std::lock_guard guard(lock_);
-    auto it = find_named(ports_, name);
-    if (it == ports_.end()) return std::nullopt;
-    return *it;
+    const std::size_t* at = indexed(port_index_, name);
+    if (at == nullptr) return std::nullopt;
+    return ports_[*at];
 }
 
 std::optional<PrinterDescription> Printers::printer(const std::string& name) const {
@@ -249,17 +258,13 @@ std::optional<PrinterDescription> Printers::default_printer() const {
 }
 
 Printers::Printer* Printers::find_printer(const std::string& name) {
-    auto it = std::find_if(printers_.begin(), printers_.end(), [&](const Printer& p) {
-        return equal_no_case(p.description.name, name);
-    });
-    return it == printers_.end() ? nullptr : &*it;
+    const std::size_t* at = indexed(printer_index_, name);
+    return at == nullptr ? nullptr : &printers_[*at];
 }
 
 const Printers::Printer* Printers::find_printer(const std::string& name) const {
-    auto it = std::find_if(printers_.begin(), printers_.end(), [&](const Printer& p) {
-        return equal_no_case(p.description.name, name);
-    });
-    return it == printers_.end() ? nullptr : &*it;
+    const std::size_t* at = indexed(printer_index_, name);
+    return at == nullptr ? nullptr : &printers_[*at];
 }
 
 std::shared_ptr<PrinterEndpoint> Printers::endpoint_of_printer(const std::string& name) {
@@ -285,10 +290,8 @@ std::shared_ptr<PrinterEndpoint> Printers::endpoint_of_printer(const std::string
 
 std::string Printers::printer_on_port(const std::string& port) const {
     std::lock_guard guard(lock_);
-    for (const auto& p : printers_)
-        for (const auto& name : split_port_field(p.description.port))
-            if (equal_no_case(name, port)) return p.description.name;
-    return {};
+    const std::size_t* at = indexed(printer_of_port_, port);
+    return at == nullptr ? std::string() : printers_[*at].description.name;
 }
 
 std::shared_ptr<PrinterEndpoint> Printers::endpoint_on_port(const std::string& port) {
@@ -301,10 +304,7 @@ std::shared_ptr<PrinterEndpoint> Printers::endpoint_at_host(const std::string& h
     std::string port_name;
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(ports_.begin(), ports_.end(), [&](const PortDescription& port) {
-            return equal_no_case(port.host_address, host_address);
-        });
-        if (it != ports_.end()) port_name = it->name;
+        if (const std::size_t* at = indexed(port_of_host_, host_address)) port_name = ports_[*at].name;
     }
     return port_name.empty() ? nullptr : endpoint_on_port(port_name);
 }

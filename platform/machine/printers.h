@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "machine/ini_file.h"
@@ -115,12 +116,21 @@ private:
     Printer* find_printer(const std::string& name);
     const Printer* find_printer(const std::string& name) const;
 
+    // Where the first entry of a name (without regard to case) stands in its list, so that
+    // lookups cost the same however many entries the machine has.
+    using NameIndex = std::unordered_map<std::string, std::size_t>;
+    static void index_name(NameIndex& index, const std::string& name, std::size_t position);
+    static const std::size_t* indexed(const NameIndex& index, const std::string& name);
+
     Registry& registry_;
     mutable std::mutex lock_;
     std::vector<MonitorDescription> monitors_;
     std::vector<PortDescription> ports_;
     std::vector<Printer> printers_;
     std::vector<UsbInterfaceDescription> usb_interfaces_;
+    NameIndex monitor_index_, port_index_, printer_index_;
+    NameIndex printer_of_port_;  // each port name -> the first printer whose port field lists it
+    NameIndex port_of_host_;     // each host address -> the first port that has it
 };
 
 // The port names listed in a printer's port field ("USB001,USB002" lists two).

@@ -11,6 +11,12 @@ namespace machine {
 
 namespace {
 
+template <class T>
+void keep_newest(std::deque<T>& records, T record) {
+    records.push_back(std::move(record));
+    if (records.size() > User::kHistory) records.pop_front();
+}
+
 struct NamedResult {
     const char* name;
     int result;
@@ -224,7 +230,7 @@ void User::fail(const UserQuestion& question, const std::string& why) {
     std::function<void(const std::string&)> handler;
     {
         std::lock_guard guard(lock_);
-        failures_.push_back(report);
+        keep_newest(failures_, report);
         handler = failure_handler_;
     }
     std::fprintf(stderr, "%s\n", report.c_str());
@@ -238,28 +244,36 @@ void User::set_failure_handler(std::function<void(const std::string& report)> ha
 
 std::vector<std::string> User::failures() const {
     std::lock_guard guard(lock_);
-    return failures_;
+    return {failures_.begin(), failures_.end()};
 }
 
 void User::record_message_box(const MessageBoxRecord& box) {
     std::lock_guard guard(lock_);
-    boxes_.push_back(box);
+    keep_newest(boxes_, box);
 }
 
 std::vector<MessageBoxRecord> User::message_boxes() const {
     std::lock_guard guard(lock_);
-    return boxes_;
+    return {boxes_.begin(), boxes_.end()};
 }
 
 void User::record_cursor(const std::string& cursor) {
     const auto now = machine_.clock().now_ms();
     std::lock_guard guard(lock_);
-    cursors_.push_back({now, cursor});
+    keep_newest(cursors_, CursorRecord{now, cursor, cursors_set_++});
 }
 
 std::vector<CursorRecord> User::cursors() const {
     std::lock_guard guard(lock_);
-    return cursors_;
+    return {cursors_.begin(), cursors_.end()};
+}
+
+std::vector<CursorRecord> User::cursors_from(std::uint64_t first) const {
+    std::lock_guard guard(lock_);
+    std::vector<CursorRecord> found;
+    for (const auto& c : cursors_)
+        if (c.number >= first) found.push_back(c);
+    return found;
 }
 
 }  // namespace machine

@@ -97,7 +97,8 @@ struct MessageBoxRecord {
 
 struct CursorRecord {
     std::uint64_t time_ms = 0;
-    std::string cursor;  // "wait", "arrow", or the cursor's id
+    std::string cursor;      // "wait", "arrow", or the cursor's id
+    std::uint64_t number = 0;  // how many cursors were set before it on this machine
 };
 
 class User {
@@ -125,11 +126,17 @@ class User {
     void set_failure_handler(std::function<void(const std::string& report)> handler);
     std::vector<std::string> failures() const;
 
+    // The records keep the newest kHistory boxes, cursors and failures, so that a long run
+    // does not grow without end.
+    static constexpr std::size_t kHistory = 256;
+
     void record_message_box(const MessageBoxRecord& box);
     std::vector<MessageBoxRecord> message_boxes() const;
     // Records a cursor that was set, at the machine's time.
     void record_cursor(const std::string& cursor);
     std::vector<CursorRecord> cursors() const;
+    // The cursors kept whose number is `first` or more.
+    std::vector<CursorRecord> cursors_from(std::uint64_t first) const;
 
   private:
     Machine& machine_;
@@ -137,9 +144,10 @@ class User {
     std::deque<UserStep> script_;
     std::shared_ptr<Person> person_;
     std::function<void(const std::string&)> failure_handler_;
-    std::vector<std::string> failures_;
-    std::vector<MessageBoxRecord> boxes_;
-    std::vector<CursorRecord> cursors_;
+    std::deque<std::string> failures_;
+    std::deque<MessageBoxRecord> boxes_;
+    std::deque<CursorRecord> cursors_;
+    std::uint64_t cursors_set_ = 0;
 };
 
 }  // namespace machine

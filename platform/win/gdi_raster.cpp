@@ -61,6 +61,14 @@ struct Converter {
 struct Axis {
     std::vector<int> dest;
     std::vector<int> source;
+
+    // Whether both runs are unbroken and rising, so a row is one block of pixels each side.
+    bool contiguous() const {
+        for (std::size_t i = 1; i < dest.size(); ++i)
+            if (dest[i] != dest[0] + static_cast<int>(i) || source[i] != source[0] + static_cast<int>(i))
+                return false;
+        return true;
+    }
 };
 
 }  // namespace
@@ -175,6 +183,25 @@ bool blit(DeviceContext& dest, const BlitRect& to_in, const BlitSource* source,
     const std::uint32_t pattern = dest.brush().paints() ? target->value_of(dest.brush().color) : 0;
     const BYTE index = rop_index(rop);
 
+    // A plain copy between surfaces of one kind, or a fill, is a block per row.
+    if (!columns.dest.empty() && columns.contiguous()) {
+        const auto first = static_cast<std::size_t>(columns.dest.front());
+        const std::size_t count = columns.dest.size();
+        const bool copy = index == 0xCC && read && convert.source_mono == convert.dest_mono;
+        const bool fill = index == 0xF0 || index == 0x00 || index == 0xFF;
+        if (copy || fill) {
+            const std::uint32_t value = fill ? apply_rop(index, pattern, 0, 0, mask) : 0;
+            for (std::size_t j = 0; j < rows.dest.size(); ++j) {
+                std::uint32_t* out = target->row(rows.dest[j]) + first;
+                if (copy)
+                    std::copy_n(read->row(rows.source[j]) + columns.source.front(), count, out);
+                else
+                    fill_pixels(out, count, value);
+            }
+            return true;
+        }
+    }
+
     for (std::size_t j = 0; j < rows.dest.size(); ++j) {
         const int dy = rows.dest[j];
         const int sy = rows.source[j];
@@ -199,11 +226,9 @@ void fill_device_rect(DeviceContext& dest, const RECT& device, COLORREF color, c
     if (clip)
         r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
                  std::min(r.bottom, clip->bottom)};
-    const std::uint32_t value = target->value_of(color);
-    for (LONG y = r.top; y < r.bottom; ++y) {
-        std::uint32_t* row = target->row(static_cast<int>(y));
-        std::fill(row + r.left, row + std::max(r.left, r.right), value);
-    }
+    target->fill_block(static_cast<int>(r.left), static_cast<int>(r.top),
+                       static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top),
+                       target->value_of(color));
 }
 
 void fill_logical_rect(DeviceContext& dest, const RECT& rect, COLORREF color) {

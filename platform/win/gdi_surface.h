@@ -38,6 +38,8 @@ public:
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
     void fill(std::uint32_t value);
+    // Sets the block of `width` pixels from (x, y) on `height` rows, all inside the surface.
+    void fill_block(int x, int y, int width, int height, std::uint32_t value);
 
     // The pixel as a colour (black or white for a monochrome surface).
     COLORREF color_at(int x, int y) const;
@@ -59,5 +61,9 @@ private:
 };
 
 inline constexpr COLORREF color_mask = 0x00FFFFFF;
+
+// Sets `count` pixels to `value`. A plain loop of 4-byte stores is what the compiler makes of a
+// fill; this copies the pixels already set over the rest, which runs as a block copy.
+void fill_pixels(std::uint32_t* out, std::size_t count, std::uint32_t value);
 
 }  // namespace win::gdi

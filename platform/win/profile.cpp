@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -51,12 +54,10 @@ std::string profile_path(const char* file) {
     return bare ? "C:\\WINDOWS\\" + name : name;
 }
 
-std::vector<ProfileSection> load_profile(const char* file) {
-    std::vector<ProfileSection> sections;
-    if (file == nullptr) return sections;
-    const auto host = machine::to_host_path(profile_path(file));
-    if (!host) return sections;
-    std::ifstream in(*host, std::ios::binary);
+using Profile = std::vector<ProfileSection>;
+
+Profile parse_profile(std::istream& in) {
+    Profile sections;
     std::string raw;
     while (std::getline(in, raw)) {
         const std::string_view line = trim(raw);
@@ -76,6 +77,59 @@ std::vector<ProfileSection> load_profile(const char* file) {
         sections.back().lines.push_back(std::move(entry));
     }
     return sections;
+}
+
+// What tells one version of a file from the next: a write changes its size or its times, a
+// replacement its inode.
+struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileVersion& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// Parsed files, read again only when they changed: a host reads many values one by one.
+class ProfileCache {
+public:
+    std::shared_ptr<const Profile> get(const std::string& host_path) {
+        struct stat info {};
+        if (::stat(host_path.c_str(), &info) != 0) return std::make_shared<const Profile>();
+        const FileVersion version{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+        {
+            std::lock_guard guard(lock_);
+            auto it = files_.find(host_path);
+            if (it != files_.end() && it->second.version == version) return it->second.profile;
+        }
+        std::ifstream in(host_path, std::ios::binary);
+        auto profile = std::make_shared<const Profile>(parse_profile(in));
+        std::lock_guard guard(lock_);
+        if (files_.size() >= kFiles) files_.clear();
+        files_[host_path] = {version, profile};
+        return profile;
+    }
+
+private:
+    static constexpr std::size_t kFiles = 16;
+    struct Entry {
+        FileVersion version;
+        std::shared_ptr<const Profile> profile;
+    };
+    std::mutex lock_;
+    std::map<std::string, Entry> files_;
+};
+
+std::shared_ptr<const Profile> load_profile(const char* file) {
+    static ProfileCache cache;
+    const auto host = file == nullptr ? std::nullopt : machine::to_host_path(profile_path(file));
+    if (!host) return std::make_shared<const Profile>();
+    return cache.get(*host);
 }
 
 const ProfileSection* find_section(const std::vector<ProfileSection>& sections, const char* name) {
@@ -128,7 +182,8 @@ DWORD store_list(const std::vector<std::string>& items, LPSTR buffer, DWORD size
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                                DWORD size, LPCSTR file) {
-    const auto sections = load_profile(file);
+    const auto profile = load_profile(file);
+    const Profile& sections = *profile;
     if (section == nullptr) {
         std::vector<std::string> names;
         for (const auto& s : sections) names.push_back(s.name);
@@ -148,15 +203,15 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file) {
     if (section == nullptr || key == nullptr) return static_cast<UINT>(default_value);
-    const auto value = find_value(load_profile(file), section, key);
+    const auto value = find_value(*load_profile(file), section, key);
     return static_cast<UINT>(value ? win::parse_decimal(*value) : default_value);
 }
 
 DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR file) {
     std::vector<std::string> lines;
     if (section != nullptr) {
-        const auto sections = load_profile(file);
-        if (const ProfileSection* s = find_section(sections, section))
+        const auto profile = load_profile(file);
+        if (const ProfileSection* s = find_section(*profile, section))
             for (const auto& line : s->lines) lines.push_back(line.text);
     }
     return store_list(lines, buffer, size);

@@ -99,7 +99,6 @@ void fill_printer(const PrinterDescription& p, PRINTER_INFO_5A& info, win::InfoP
 }
 
 void fill_printer(const PrinterDescription& p, PRINTER_INFO_2A& info, win::InfoPlacer& place) {
-    const auto waiting = queues().jobs(p.name);
     info.pServerName = nullptr;
     info.pPrinterName = place.text(p.name);
     info.pShareName = place.text("");
@@ -117,7 +116,7 @@ void fill_printer(const PrinterDescription& p, PRINTER_INFO_2A& info, win::InfoP
     info.DefaultPriority = 1;
     info.Status = (queues().is_paused(p.name) ? PRINTER_STATUS_PAUSED : 0) |
                   (printers().is_absent(p.name) ? PRINTER_STATUS_OFFLINE : 0);
-    info.cJobs = static_cast<DWORD>(waiting.size());
+    info.cJobs = static_cast<DWORD>(queues().job_count(p.name));
 }
 
 template <class Info>
@@ -300,10 +299,10 @@ BOOL EnumJobsA(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYT
     if (auto error = call.fault()) return call.fail(*error);
     auto description = printers().printer(handle->printer());
     if (!description) return call.fail(ERROR_INVALID_PRINTER_NAME);
-    const auto all = queues().jobs(handle->printer());
     std::vector<std::pair<DWORD, machine::QueuedJob>> wanted;
-    for (std::size_t i = FirstJob; i < all.size() && wanted.size() < NoJobs; ++i)
-        wanted.emplace_back(static_cast<DWORD>(i + 1), all[i]);
+    DWORD position = FirstJob;
+    for (auto& job : queues().jobs(handle->printer(), FirstJob, NoJobs))
+        wanted.emplace_back(++position, std::move(job));
     const std::uint64_t now = machine::current().clock().now_ms();
     return win::answer_records<JOB_INFO_2A>(
         call, wanted,
@@ -349,7 +348,7 @@ BOOL SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
             queues().pause(handle->printer(), false);
             break;
         case PRINTER_CONTROL_PURGE:
-            for (const auto& job : queues().jobs(handle->printer())) queues().cancel_job(job.id);
+            queues().cancel_all(handle->printer());
             break;
         default:
             return call.fail(ERROR_INVALID_PRINTER_COMMAND);

@@ -3,70 +3,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "machine/machine.h"
 #include "win/error.h"
 
 namespace win {
-namespace {
-
-// The threads CreateThread started that are running and not blocked in a wait, for the settling
-// of pauses on the virtual clock.
-struct Workers {
-    std::mutex lock;
-    std::condition_variable changed;
-    int running = 0;
-    bool settle = false;
-};
-Workers& workers() {
-    static Workers instance;
-    return instance;
-}
-thread_local bool is_worker = false;
-
-void count_running(int change) {
-    auto& w = workers();
-    {
-        std::lock_guard guard(w.lock);
-        w.running += change;
-    }
-    w.changed.notify_all();
-}
-
-// A worker blocked in a wait does not keep a pause from ending.
-class BlockedWorker {
-public:
-    BlockedWorker() : counted_(is_worker) {
-        if (counted_) count_running(-1);
-    }
-    ~BlockedWorker() {
-        if (counted_) count_running(+1);
-    }
-    BlockedWorker(const BlockedWorker&) = delete;
-    BlockedWorker& operator=(const BlockedWorker&) = delete;
-
-private:
-    const bool counted_;
-};
-
-}  // namespace
-
-void settle_workers_in_pauses(bool on) {
-    auto& w = workers();
-    std::lock_guard guard(w.lock);
-    w.settle = on;
-}
-
-void settle_workers() {
-    if (is_worker) return;
-    auto& w = workers();
-    std::unique_lock guard(w.lock);
-    if (!w.settle) return;
-    // Bounded in real time, so that a worker blocked on something this thread holds cannot
-    // stop the system for good.
-    w.changed.wait_for(guard, std::chrono::seconds(5), [&w] { return w.running == 0; });
-}
 
 WaitableObject::WaitableObject(bool auto_reset, bool signalled)
     : auto_reset_(auto_reset), signalled_(signalled) {}
@@ -76,7 +20,6 @@ bool WaitableObject::wait(DWORD milliseconds) {
     auto is_set = [this] { return signalled_; };
     bool seen = signalled_;
     if (!seen && milliseconds == INFINITE) {
-        const BlockedWorker blocked;
         changed_.wait(guard, is_set);
         seen = true;
     } else if (!seen && milliseconds > 0) {
@@ -115,12 +58,9 @@ class ThreadObject final : public WaitableObject {
 public:
     explicit ThreadObject(DWORD id) : WaitableObject(false, false), id_(id) {}
 
-    // Runs on the new thread, which was counted as running when it was made.
     void run(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
         this_thread_id = id_;
-        is_worker = true;
         exit_code_ = start(parameter);
-        count_running(-1);
         signal();
     }
     DWORD exit_code() const { return exit_code_; }
@@ -136,6 +76,19 @@ public:
     using WaitableObject::reset;
     using WaitableObject::signal;
 };
+
+// The threads of CreateThread that have not yet returned. Never destroyed: a detached thread may
+// end while the process exits.
+struct StartedThreads {
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+StartedThreads& started_threads() {
+    static auto* threads = new StartedThreads;
+    return *threads;
+}
 
 HANDLE fail(DWORD error) {
     SetLastError(error);
@@ -153,10 +106,28 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     auto thread = std::make_shared<win::ThreadObject>(id);
     HANDLE handle = win::register_handle(thread);
     if (thread_id != nullptr) *thread_id = id;
+    auto& started = win::started_threads();
+    {
+        std::lock_guard guard(started.lock);
+        ++started.running;
+    }
     // The thread keeps its object alive; closing the handle does not end it, as on Windows.
-    win::count_running(+1);
-    std::thread([thread, start, parameter] { thread->run(start, parameter); }).detach();
+    std::thread([thread, start, parameter, &started] {
+        thread->run(start, parameter);
+        {
+            std::lock_guard guard(started.lock);
+            --started.running;
+        }
+        started.ended.notify_all();
+    }).detach();
     return handle;
+}
+
+bool win::wait_for_started_threads(DWORD milliseconds) {
+    auto& started = started_threads();
+    std::unique_lock guard(started.lock);
+    return started.ended.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                  [&started] { return started.running == 0; });
 }
 
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exit_code) {

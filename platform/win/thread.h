@@ -45,14 +45,6 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 namespace win {
 
-// On the virtual clock a pause costs no real time, so a worker thread that a real pause would
-// let finish may still run when the pause returns. With settling on (the host's choice), a pause
-// of a thread that CreateThread did not start (Sleep) first lets every such worker run until it
-// has ended or blocks in an INFINITE wait (at most a few real seconds).
-void settle_workers_in_pauses(bool on);
-// For Sleep: the settling above, when it is on and the caller is no worker.
-void settle_workers();
-
 // A kernel object that can be waited for.
 class WaitableObject : public KernelObject {
 public:
@@ -71,5 +63,10 @@ private:
     const bool auto_reset_;
     bool signalled_;
 };
+
+// Waits in real time, at most `milliseconds`, until every thread that CreateThread started has
+// returned from its routine; whether they all have. A host uses it to let the plug-in's workers
+// finish and post their results before it goes on.
+bool wait_for_started_threads(DWORD milliseconds);
 
 }  // namespace win

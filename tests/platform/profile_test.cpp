@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/test_machine.h"
@@ -101,6 +102,22 @@ TEST_F(Profile, MissingFileGivesTheDefault) {
     EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, R"(C:\no.ini)"),
               0u);
     EXPECT_EQ(buffer[0], '\0');
+}
+
+// A host reads its file value by value; each read must see what was written before it, also a
+// change that keeps the file's size, an append, and a file replaced by another.
+TEST_F(Profile, EveryReadSeesTheFileAsItIsNow) {
+    EXPECT_EQ(GetPrivateProfileIntA("usbports", "Count", 0, kFile), 42u);
+    m_.write("drive_c/Host/workbay.ini", std::string(kProfile).replace(std::string(kProfile).find("42"), 2, "43"));
+    EXPECT_EQ(GetPrivateProfileIntA("usbports", "Count", 0, kFile), 43u);
+    ASSERT_TRUE(win::append_text_file(kFile, "[Added]\nKey=7\n"));
+    EXPECT_EQ(GetPrivateProfileIntA("Added", "Key", 0, kFile), 7u);
+    m_.write("drive_c/Host/replacement.ini", "[usbports]\r\nCount=5\r\n");
+    ASSERT_EQ(std::rename(m_.path("drive_c/Host/replacement.ini").c_str(),
+                          m_.path("drive_c/Host/workbay.ini").c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileIntA("usbports", "Count", 0, kFile), 5u);
+    std::remove(m_.path("drive_c/Host/workbay.ini").c_str());
+    EXPECT_EQ(GetPrivateProfileIntA("usbports", "Count", 9, kFile), 9u);
 }
 
 TEST_F(Profile, AppendWritesCarriageReturnLineFeed) {

@@ -112,34 +112,22 @@ TEST_F(Threads, WrongHandlesFail) {
     CloseHandle(thread);
 }
 
-// A pause on the virtual clock, with settling on, returns once the workers started before it
-// have ended or block in a wait.
-TEST_F(Threads, APauseLetsRunningWorkersEndFirstWhenSettlingIsOn) {
-    win::settle_workers_in_pauses(true);
-    static std::atomic<bool> ended{false};
-    static std::atomic<unsigned> steps{0};
-    ended = false;
-    HANDLE busy = CreateThread(
-        nullptr, 0,
-        [](LPVOID) -> DWORD {
-            for (unsigned i = 0; i < 2000000; ++i) steps.fetch_add(1, std::memory_order_relaxed);
-            ended = true;
-            return 0;
-        },
-        nullptr, 0, nullptr);
-    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE waiting = CreateThread(
-        nullptr, 0,
-        [](LPVOID parameter) -> DWORD { return WaitForSingleObject(parameter, INFINITE); },
-        event, 0, nullptr);
-    Sleep(3000);
-    EXPECT_TRUE(ended);  // the waiting worker did not hold the pause either
-    EXPECT_EQ(GetTickCount(), 3000u);
-    SetEvent(event);
-    EXPECT_EQ(WaitForSingleObject(waiting, INFINITE), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(busy, INFINITE), WAIT_OBJECT_0);
-    win::settle_workers_in_pauses(false);
-    for (HANDLE h : {busy, waiting, event}) CloseHandle(h);
+}  // namespace
+
+namespace {
+
+TEST_F(Threads, AHostCanWaitForEveryStartedThreadToReturn) {
+    Job job;
+    job.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, wait_then_report, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_FALSE(win::wait_for_started_threads(0));
+    SetEvent(job.go);
+    // A real wait, over as soon as the thread has returned.
+    EXPECT_TRUE(win::wait_for_started_threads(60000));
+    EXPECT_NE(job.seen_id, 0u);
+    CloseHandle(thread);
+    CloseHandle(job.go);
 }
 
 }  // namespace

@@ -160,6 +160,24 @@ TEST(SimulatedPrinter, ARawJobIsReadToItsEndAndItsPagesPrinted) {
     EXPECT_EQ(printer.pages().size(), 1u);
 }
 
+TEST(SimulatedPrinter, KeepsABoundedHistoryOfPagesAndLogLines) {
+    SimulatedPrinter printer;
+    const std::size_t printed = SimulatedPrinter::kPageHistory + 8;
+    for (std::size_t i = 0; i < printed; ++i)
+        printer.take_job({"Page " + std::to_string(i), "PAGES", {}, {Bytes{static_cast<BYTE>(i)}}});
+    const auto pages = printer.pages();
+    ASSERT_EQ(pages.size(), SimulatedPrinter::kPageHistory);
+    EXPECT_EQ(pages.front(), Bytes{static_cast<BYTE>(printed - SimulatedPrinter::kPageHistory)});
+    EXPECT_EQ(pages.back(), Bytes{static_cast<BYTE>(printed - 1)});
+
+    for (std::size_t i = printed; i < SimulatedPrinter::kLogHistory + 5; ++i)
+        printer.take_job({"Page " + std::to_string(i), "PAGES", {}, {Bytes{1}}});
+    const auto log = printer.log();
+    ASSERT_EQ(log.size(), SimulatedPrinter::kLogHistory);
+    EXPECT_THAT(log.front(), HasSubstr("\"Page 5\""));
+    EXPECT_THAT(log.back(), HasSubstr("\"Page " + std::to_string(SimulatedPrinter::kLogHistory + 4) + "\""));
+}
+
 TEST(SimulatedPrinter, AVerbatimDeviceIdIsAnsweredAsGiven) {
     SimulatedPrinter printer;
     const std::string broken("MFG:A;MDL:\0X;S:0", 16);

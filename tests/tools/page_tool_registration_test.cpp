@@ -71,13 +71,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RegisteredTools, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
-TEST(PageTools, OnlyThePrintQualityFeaturesAndTheWirelessTestPageHaveAToolSoFar) {
-    const std::set<int> withTool = {4, 5, 6, 7, 8, 9, 17};
+TEST(PageTools, OnlyTheBuiltToolsAndTheWirelessTestPageAreRegistered) {
+    const std::set<int> withTool = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17};
     for (int id = 0; id < FEATURE_COUNT; ++id)
         EXPECT_EQ(GetFeatureTool(id) != nullptr, withTool.count(id) == 1) << g_FeatureTable[id].key;
     EXPECT_EQ(GetFeatureTool(-1), nullptr);
     EXPECT_EQ(GetFeatureTool(FEATURE_COUNT), nullptr);
-    EXPECT_EQ(GetUsageSurveyTool(), nullptr);
+    EXPECT_NE(GetUsageSurveyTool(), nullptr);
 
     ServiceMachine m;
     m.Route(2);

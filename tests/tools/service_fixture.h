@@ -16,6 +16,7 @@
 #include "devaccess/device_machine.h"
 #include "machine/user.h"
 #include "plugin/fake_host.h"
+#include "printer_description.h"
 #include "win/resource.h"
 
 namespace tools_test {
@@ -104,11 +105,11 @@ inline std::optional<std::string> PrinterEvent(const std::string& line) {
 }
 
 // A machine with printer "P" on USB001 (a USB printer interface) and "N" on a network port,
-// and a host that shows one of them.
+// both of the simulated kind `kind`, and a host that shows one of them.
 class ServiceMachine {
 public:
-    explicit ServiceMachine(bool network = false) {
-        sim::PrinterState state = sim::default_printer_state();
+    explicit ServiceMachine(bool network = false, const std::string& kind = sim::kPclInkjet) {
+        sim::PrinterState state = sim::kind_defaults(kind);
         usb = devices.AddSimulatedPrinter("P", "USB001", state);
         state.identity.network_host = "10.0.0.7";
         net = devices.AddSimulatedPrinter("N", "IP_10.0.0.7", state);

@@ -1,0 +1,107 @@
+#include "tools/settings_dialogs.h"
+
+#include <memory>
+
+#include "devaccess/kvo_client.h"
+#include "res/settings_resource.h"
+#include "tools/option_lists.h"
+#include "tools/service_route.h"
+#include "tools/setting_values.h"
+
+namespace {
+
+using KvoUiObjectIds::OID_AUTO_OFF_TIME;
+using KvoUiObjectIds::OID_CONTROL_PANEL_LANGUAGE;
+
+constexpr WPARAM kOk = 1;
+constexpr WPARAM kCancel = 2;
+
+}  // namespace
+
+CControlPanelLangDlg::CControlPanelLangDlg(UINT templateId, AWorkbayHost* host_, const char* section_,
+                                           CWnd* parent)
+    : CKAVServDlg(templateId, host_, section_, parent) {}
+
+CControlPanelLangDlg::~CControlPanelLangDlg() = default;
+
+bool CControlPanelLangDlg::LoadSupportedLanguages(CStringArray* names) {
+    return LoadOptionList(host, section, kLanguageList, g_ControlPanelLanguageTable, &languages_, names);
+}
+
+BOOL CControlPanelLangDlg::OnInitDialog() {
+    CKAVServDlg::OnInitDialog();
+    int language = -1;
+    bool read = false;
+    {
+        const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
+        read = ReadSetting(client.get(), OID_CONTROL_PANEL_LANGUAGE, &language);
+    }
+    if (read) {
+        SelectRowWithCode(m_hWnd, IDC_LANGUAGE_LIST, languages_, &ControlPanelLanguageInfo::id, language);
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_LANGUAGE_ERROR), SW_HIDE);
+    } else {
+        ShowNoTwoWayLink(host);
+        EndDialog(1);
+    }
+    return TRUE;
+}
+
+BOOL CControlPanelLangDlg::OnCommand(WPARAM wParam, LPARAM) {
+    if (wParam == kCancel) {
+        EndDialog(2);
+        return TRUE;
+    }
+    if (wParam != kOk) return FALSE;
+    bool written = false;
+    if (const ControlPanelLanguageInfo* language = SelectedRow(m_hWnd, IDC_LANGUAGE_LIST, languages_)) {
+        const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
+        if (client != nullptr)
+            written = client->SetInt(OID_CONTROL_PANEL_LANGUAGE, language->id, KvoTypeEnum) == KVO_S_OK;
+        else
+            ShowNoTwoWayLink(host);
+    }
+    EndDialog(1);
+    return written ? TRUE : FALSE;
+}
+
+CPowerSettingsDlg::CPowerSettingsDlg(UINT templateId, AWorkbayHost* host_, const char* section_,
+                                     CWnd* parent)
+    : CKAVServDlg(templateId, host_, section_, parent) {}
+
+CPowerSettingsDlg::~CPowerSettingsDlg() = default;
+
+bool CPowerSettingsDlg::LoadAutoOffTimes(CStringArray* names) {
+    return LoadOptionList(host, section, kAutoOffTimeList, g_AutoOffTimeTable, &times_, names);
+}
+
+BOOL CPowerSettingsDlg::OnInitDialog() {
+    CKAVServDlg::OnInitDialog();
+    bool opened = false;
+    {
+        const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
+        opened = client != nullptr;
+        int time = -1;
+        if (ReadSetting(client.get(), OID_AUTO_OFF_TIME, &time))
+            SelectRowWithCode(m_hWnd, IDC_AUTO_OFF_LIST, times_, &AutoOffTimeInfo::deviceCode, time);
+    }
+    if (!opened && ReachedThroughLibrary(host, section)) {
+        ShowNoTwoWayLink(host);
+        EndDialog(1);
+    }
+    return TRUE;
+}
+
+BOOL CPowerSettingsDlg::OnCommand(WPARAM wParam, LPARAM) {
+    if (wParam == kCancel) {
+        EndDialog(2);
+        return TRUE;
+    }
+    if (wParam != kOk) return FALSE;
+    bool written = false;
+    if (const AutoOffTimeInfo* time = SelectedRow(m_hWnd, IDC_AUTO_OFF_LIST, times_)) {
+        const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
+        written = WriteSettings(host, section, client.get(), {{OID_AUTO_OFF_TIME, time->deviceCode}});
+    }
+    EndDialog(1);
+    return written ? TRUE : FALSE;
+}
