@@ -24,7 +24,7 @@ namespace pt_test {
 
 // The test fixtures' folder, for pictures a script names.
 inline std::string fixture_path(const std::string& name) {
-    return std::string(std::getenv("PT_SOURCE_DIR")) + "/tests/platform/fixtures/" + name;
+    return std::string(PT_SOURCE_TREE) + "/tests/platform/fixtures/" + name;
 }
 
 // Compiles a resource script with windres (the style names come with it) into a .res file in the
