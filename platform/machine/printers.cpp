@@ -47,6 +47,16 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The keys of a [Printer] section that the machine reads; a printer with a model may have more,
+// which its simulator reads.
+bool printer_key(const std::string& key) {
+    static const char* const keys[] = {"port",    "driver",        "model",          "administer",
+                                       "jobs",    "default",       "page width mm",  "page height mm",
+                                       "dpi"};
+    return std::any_of(std::begin(keys), std::end(keys),
+                       [&](const char* known) { return equal_no_case(key, known); });
+}
+
 std::string default_device_path(const std::string& port_name) {
     return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower(kUsbPrintClass);
 }
@@ -119,7 +129,10 @@ void Printers::load(const IniFile& ini) {
             if (!port(name)) ini.fail(*s->find("port"), "no [Port " + name + "]");
         if (this->printer(printer.name)) ini.fail(*s, "printer described twice");
         std::shared_ptr<PrinterEndpoint> endpoint;
-        if (!printer.model.empty()) {
+        if (printer.model.empty()) {
+            for (const IniEntry& entry : s->entries)
+                if (!printer_key(entry.key)) ini.fail(entry, "unknown key of a printer without a model");
+        } else {
             // A model whose simulator is loaded reads its own keys now, so a bad one is
             // reported with the machine; one not yet loaded is made when first reached.
             if (auto factory = find_printer_factory(printer.model)) endpoint = factory(*s);
