@@ -182,6 +182,13 @@ std::size_t User::steps_left() const {
     return script_.size();
 }
 
+std::vector<std::string> User::steps_not_taken() const {
+    std::lock_guard guard(lock_);
+    std::vector<std::string> steps;
+    for (const auto& step : script_) steps.push_back(step.written);
+    return steps;
+}
+
 void User::clear_script() {
     std::lock_guard guard(lock_);
     script_.clear();

@@ -114,6 +114,8 @@ class User {
     // `error` naming the step, when one cannot be read; nothing is added then.
     bool add_script(std::string_view script, std::string* error = nullptr);
     std::size_t steps_left() const;
+    // The steps not yet taken, as the script has them.
+    std::vector<std::string> steps_not_taken() const;
     void clear_script();
     void set_person(std::shared_ptr<Person> person);
 

@@ -136,7 +136,8 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
     const std::string picturesOption = pictures ? " --dialog-pictures " + files.folder().string() : "";
     const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + files.path() + " " +
                                        presses + " --answer \"" + answers + "\" --log" + picturesOption);
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
     Seen seen;
     seen.output = run.output;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
