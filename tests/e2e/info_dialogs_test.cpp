@@ -147,7 +147,7 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
         std::smatch m;
         if (line.rfind("printer log of", 0) == 0) {
             inLog = true;
-        } else if (inLog) {
+        } else if (inLog && line.rfind("  ", 0) == 0) {
             EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
             if (line.rfind("  set ", 0) == 0) seen.writes.push_back(line.substr(2));
         } else if (line.rfind("dialog \"", 0) == 0) {

@@ -79,7 +79,7 @@ SettingsRun RunSettings(Printer printer, int reach, bool library, const std::str
         std::smatch m;
         if (line.rfind("printer log of", 0) == 0) {
             inLog = true;
-        } else if (inLog) {
+        } else if (inLog && line.rfind("  ", 0) == 0) {
             const std::string event = line.substr(2);
             result.malformed = result.malformed || event.find("malformed") != std::string::npos;
             if (event.rfind("set ", 0) == 0 || event.rfind("refused", 0) == 0) result.printer.push_back(event);
