@@ -254,3 +254,42 @@ TEST(Answers, AShotSavesTheDialogAndAControlIsPressedByItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The commands of the host's page: indented lines that start with the program, with the lines
+// they continue with a trailing '\'.
+std::vector<std::string> DocumentedCommands() {
+    const std::string program = "build/default/bin/workbay ";
+    std::ifstream in(source_folder() / "docs/workbay.md");
+    std::vector<std::string> commands;
+    bool continued = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = line.rfind("    ", 0) == 0 ? line.substr(line.find_first_not_of(' ')) : "";
+        if (!continued && text.rfind(program, 0) != 0) continue;
+        if (!continued) commands.emplace_back();
+        continued = !text.empty() && text.back() == '\\';
+        commands.back() += (continued ? text.substr(0, text.size() - 1) : text) + " ";
+    }
+    for (auto& command : commands) command = command.substr(program.size());
+    return commands;
+}
+
+TEST(Docs, EveryExampleOfTheHostsPageRunsAsWritten) {
+    const auto commands = DocumentedCommands();
+    ASSERT_GE(commands.size(), 5u);
+    // Run from a folder of their own: the files they write land there, the example files are
+    // the source tree's.
+    const TestConfig folder("");
+    for (std::string command : commands) {
+        for (auto at = command.find(" examples/"); at != std::string::npos; at = command.find(" examples/", at + 1))
+            command.replace(at + 1, 0, (source_folder() / "").string());
+        SCOPED_TRACE(command);
+        const WorkbayRun run = run_workbay_as_written(command, folder.folder().string());
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.output.find("malformed"), std::string::npos) << run.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.folder() / "clean.png"));
+}
+
+}  // namespace
