@@ -4,6 +4,8 @@
 #include "host/machine_printers.h"
 #include "host/setup_check.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -40,7 +42,10 @@ Proc entry_point(HMODULE module, const char* name) {
 // handed. Every report and every question counts as something the plug-in did.
 struct Session::Happenings {
     explicit Happenings(std::ostream& out) : out_(out) {}
+    // The line that counts a wait down, taken away before anything else is written.
+    void set_progress(WaitProgress* progress) { progress_ = progress; }
     void flush() {
+        if (progress_ != nullptr) progress_->clear();
         auto& machine = machine::current();
         const auto cursors = machine.part<machine::User>().cursors_from(cursors_seen_);
         for (std::size_t i = 0; i + 1 < cursors.size(); ++i) {
@@ -79,6 +84,7 @@ private:
     }
 
     std::ostream& out_;
+    WaitProgress* progress_ = nullptr;
     std::uint64_t cursors_seen_ = 0;  // the number of the first cursor not yet reported
     std::size_t openings_seen_ = 0;
     std::uint64_t events_ = 0;
@@ -165,10 +171,17 @@ void install_machine(const Options& options) {
 Session::Session(const Options& options, std::ostream& out, std::ostream& err)
     : options_(options), out_(out), err_(err), happenings_(std::make_shared<Happenings>(out)) {
     install_machine(options);
-    if (options.virtual_clock)
+    if (options.virtual_clock) {
         machine::current().use_virtual_clock();
-    else
+    } else {
         machine::current().use_real_clock();
+        // A log keeps the waits' lengths; a person at a terminal sees them count down.
+        if (isatty(STDOUT_FILENO)) {
+            progress_ = std::make_unique<WaitProgress>(
+                static_cast<machine::RealClock&>(machine::current().clock()), out_);
+            happenings_->set_progress(progress_.get());
+        }
+    }
     const std::string machine_ini =
         (std::filesystem::path(machine::current().folder()) / "machine.ini").string();
     const SetupFindings findings =
@@ -197,6 +210,7 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
 }
 
 Session::~Session() {
+    happenings_->set_progress(nullptr);
     sheet_.reset();
     if (plugin_ != nullptr && terminate_ != nullptr) terminate_(plugin_);
     if (plugin_module_ != nullptr) FreeLibrary(plugin_module_);

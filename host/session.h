@@ -11,6 +11,7 @@
 #include "host/ini_host.h"
 #include "host/options.h"
 #include "host/page_view.h"
+#include "host/wait_progress.h"
 #include "plugin/workbay_plugin.h"
 #include "win/property_sheet.h"
 
@@ -74,6 +75,7 @@ private:
     std::shared_ptr<Happenings> happenings_;
     int steps_run_ = 0;
     bool step_not_taken_ = false;
+    std::unique_ptr<WaitProgress> progress_;  // on a terminal, under the real clock
 };
 
 }  // namespace workbay
