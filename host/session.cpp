@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -293,7 +294,7 @@ bool Session::press(const std::string& key_or_row) {
     out_ << "press " << name << "  " << row->label << "\n";
     const std::uint64_t events = happenings_->events();
     const std::size_t boxes = machine::current().part<machine::User>().message_boxes().size();
-    const std::size_t logged = printer_log_size();
+    const std::size_t logged = printer_actions();
     SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
     // A web page is built on a worker, whose result (and the usage survey) comes as a message.
     do {
@@ -303,15 +304,20 @@ bool Session::press(const std::string& key_or_row) {
     // A feature without a tool behind it answers the press with nothing at all.
     if (happenings_->events() == events &&
         machine::current().part<machine::User>().message_boxes().size() == boxes &&
-        printer_log_size() == logged)
+        printer_actions() == logged)
         out_ << "press " << name << ": nothing happened (the plug-in has no tool for it)\n";
     return true;
 }
 
-std::size_t Session::printer_log_size() const {
+std::size_t Session::printer_actions() const {
     const auto printer = machine::current().part<machine::Printers>().endpoint_of_printer(
         host_->GetPrinterName());
-    return printer ? printer->log().size() : 0;
+    if (!printer) return 0;
+    // The page's own device check asks the printer questions before any tool runs.
+    const auto log = printer->log();
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("was asked for", 0) != 0;
+    }));
 }
 
 bool Session::run(const Step& step) {

@@ -60,7 +60,8 @@ private:
     void pump_messages();
     // The first message the plug-in showed that tells of a failure, or "".
     std::string failure_shown() const;
-    std::size_t printer_log_size() const;
+    // How many things the printer did that were not answers to a question.
+    std::size_t printer_actions() const;
 
     const Options& options_;
     std::ostream& out_;

@@ -213,6 +213,34 @@ TEST(Flows, AnswersNeverUsedAreNamed) {
         << run.output;
 }
 
+TEST(Flows, WhatThePlugInDidOutsideItsDialogsIsNamed) {
+    // The example machine has the usage component that the web page needs, and no help files.
+    const TestConfig config(
+        "[Workbay]\nPrinter = Kestrel 5400 Series\nPort = USB001\nPortType = 2\n"
+        "ProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = 1\n"
+        "[InformationPage]\nSupportedFeatures = WIRELESSSTRENGTH|ASSISTLINE|TRAVELINGINFO\n");
+    const WorkbayRun run = run_workbay("--config " + config.path() +
+                                       " --press WIRELESSSTRENGTH --press ASSISTLINE --press TRAVELINGINFO --log");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    ExpectNoMalformedInput(run);
+    const struct {
+        const char* after;
+        const char* told;
+    } told[] = {
+        {"press WIRELESSSTRENGTH", "press WIRELESSSTRENGTH: nothing happened (the plug-in has no tool for it)\n"},
+        {"press ASSISTLINE", "written at "},
+        {"press ASSISTLINE", ", handed to the shell\n"},
+        {"press TRAVELINGINFO", "the shell could not open C:\\"},
+        {"press TRAVELINGINFO", "travel.chm (error 2)\n"},
+    };
+    for (const auto& line : told) {
+        const auto after = run.output.find(line.after);
+        ASSERT_NE(after, std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(line.told, after), std::string::npos) << line.told << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("nothing happened"), run.output.rfind("nothing happened")) << run.output;
+}
+
 TEST(Printers, TheExampleMachinesPrintersAreListed) {
     const WorkbayRun run = run_workbay("--printers");
     EXPECT_EQ(run.exit_code, 0) << run.output;
