@@ -144,6 +144,16 @@ TEST(Setup, WithoutArgumentsWorkbaySaysHowToUseItAndFails) {
     EXPECT_EQ(run.output, "Usage: workbay [options] [steps]; workbay --help for more\n");
 }
 
+TEST(Setup, TheHelpTellsEveryExitCode) {
+    const WorkbayRun run = run_workbay_as_written("--help");
+    EXPECT_EQ(run.exit_code, 0);
+    const auto codes = run.output.find("\nExit codes");
+    ASSERT_NE(codes, std::string::npos) << run.output;
+    for (const char* code : {"\n  0  every step ran", "\n  1  the plug-in told", "\n  2  a step could not",
+                             "\n  3  a set-up error"})
+        EXPECT_NE(run.output.find(code, codes), std::string::npos) << code;
+}
+
 TEST(Setup, TheDefaultsAreThoseOfWorkbaysOwnTreeFromAnyFolder) {
     const TestConfig elsewhere("");
     const WorkbayRun run = run_workbay_as_written("--virtual-clock --show", elsewhere.folder().string());
