@@ -188,19 +188,21 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
     const SetupFindings findings =
         check_setup(machine_ini, options.config_file, !options.printer.empty());
     for (const auto& warning : findings.warnings) err_ << warning << "\n";
-    std::string errors;
-    for (const auto& error : findings.errors) errors += (errors.empty() ? "" : "\n") + error;
+    std::vector<std::string> errors = findings.errors;
     std::optional<MachinePrinter> chosen;
     if (!options.printer.empty() && !(chosen = machine_printer(options.printer)))
-        errors += std::string(errors.empty() ? "" : "\n") + "--printer: the machine has no printer '" +
-                  options.printer + "' (workbay --printers lists them)";
+        errors.push_back("--printer: the machine has no printer '" + options.printer +
+                         "' (workbay --printers lists them)");
     auto& user = machine::current().part<machine::User>();
     for (const std::string& answer : options.answers) {
         std::string error;
-        if (!user.add_script(answer, &error))
-            errors += std::string(errors.empty() ? "" : "\n") + "--answer: " + error;
+        if (!user.add_script(answer, &error)) errors.push_back("--answer: " + error);
     }
-    if (!errors.empty()) throw SetupError(errors);
+    if (!errors.empty()) {
+        std::string lines = errors.front();
+        for (std::size_t i = 1; i < errors.size(); ++i) lines += "\n" + errors[i];
+        throw SetupError(lines);
+    }
     host_ = std::make_unique<IniWorkbayHost>(
         std::filesystem::absolute(options.config_file).lexically_normal().string());
     if (chosen) host_->use_printer(chosen->name, chosen->port, chosen->port_type, chosen->reach);
@@ -293,7 +295,8 @@ bool Session::press(const std::string& key_or_row) {
     const std::string name = row->key.empty() ? std::to_string(row->index) : row->key;
     out_ << "press " << name << "  " << row->label << "\n";
     const std::uint64_t events = happenings_->events();
-    const std::size_t boxes = machine::current().part<machine::User>().message_boxes().size();
+    auto& user = machine::current().part<machine::User>();
+    const std::size_t failures = user.failures().size();
     const std::size_t logged = printer_actions();
     SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
     // A web page is built on a worker, whose result (and the usage survey) comes as a message.
@@ -302,8 +305,8 @@ bool Session::press(const std::string& key_or_row) {
     } while (!win::wait_for_started_threads(kWorkerPollMs));
     pump_messages();
     // A feature without a tool behind it answers the press with nothing at all.
-    if (happenings_->events() == events &&
-        machine::current().part<machine::User>().message_boxes().size() == boxes &&
+    // (Every box and dialog the person saw counts among the events; one nobody answered fails.)
+    if (happenings_->events() == events && user.failures().size() == failures &&
         printer_actions() == logged)
         out_ << "press " << name << ": nothing happened (the plug-in has no tool for it)\n";
     return true;
