@@ -37,23 +37,35 @@ public:
     const IniFile& description() const { return description_; }
 
     // One part of the machine (files, registry, spooler, user, ...): made on first use from the
-    // machine's description by `T(Machine&)`, then kept for the machine's life. Thread-safe.
+    // machine's description by `T(Machine&)`, then kept for the machine's life. Thread-safe. A
+    // part is made outside the machine's lock, which guards only the table: its constructor may
+    // take locks of its own (the window system's) that other threads hold while they ask for a
+    // part, and a thread that asks for the part being made waits for that part alone.
     template <class T>
     T& part() {
-        std::lock_guard guard(parts_lock_);
-        auto& slot = parts_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>(*this);
-        return *static_cast<T*>(slot.get());
+        std::shared_ptr<PartSlot> slot;
+        {
+            std::lock_guard guard(parts_lock_);
+            auto& entry = parts_[std::type_index(typeid(T))];
+            if (!entry) entry = std::make_shared<PartSlot>();
+            slot = entry;
+        }
+        std::call_once(slot->made, [&] { slot->part = std::make_shared<T>(*this); });
+        return *static_cast<T*>(slot->part.get());
     }
 
 private:
+    struct PartSlot {
+        std::once_flag made;
+        std::shared_ptr<void> part;
+    };
     void load_registered_parts();
 
     std::string folder_;
     IniFile description_;
     std::unique_ptr<Clock> clock_;
-    std::recursive_mutex parts_lock_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
+    std::mutex parts_lock_;
+    std::unordered_map<std::type_index, std::shared_ptr<PartSlot>> parts_;
 };
 
 // Registers a part that a machine folder describes, so that Machine::from_folder builds it at
