@@ -121,8 +121,9 @@ private:
 // after what happened before it.
 class QuietPerson final : public machine::Person {
 public:
-    QuietPerson(std::ostream& out, std::shared_ptr<Session::Happenings> happenings, std::string pictures)
-        : out_(out), happenings_(std::move(happenings)), pictures_(std::move(pictures)) {}
+    QuietPerson(std::ostream& out, std::ostream& err, std::shared_ptr<Session::Happenings> happenings,
+                std::string pictures)
+        : out_(out), err_(err), happenings_(std::move(happenings)), pictures_(std::move(pictures)) {}
     std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
     void show(const machine::UserQuestion& question) override {
         happenings_->flush();
@@ -145,10 +146,11 @@ private:
         if (win::save_window_picture(GetActiveWindow(), file))
             out_ << "  picture " << file << "\n";
         else
-            out_ << "workbay: " << file << ": the picture could not be written\n";
+            err_ << "workbay: " << file << ": the picture could not be written\n";
     }
 
     std::ostream& out_;
+    std::ostream& err_;
     std::shared_ptr<Session::Happenings> happenings_;
     std::string pictures_;
     int pictured_ = 0;
@@ -209,7 +211,7 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
     if (options.interactive)
         user.set_person(std::make_shared<TerminalPerson>(happenings_));
     else
-        user.set_person(std::make_shared<QuietPerson>(out_, happenings_, options.dialog_pictures));
+        user.set_person(std::make_shared<QuietPerson>(out_, err_, happenings_, options.dialog_pictures));
 }
 
 Session::~Session() {
