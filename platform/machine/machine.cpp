@@ -2,6 +2,7 @@
 #include "machine/machine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -66,18 +67,27 @@ void Machine::use_virtual_clock(std::uint64_t start_ms) {
     clock_ = std::make_unique<VirtualClock>(start_ms);
 }
 
+std::size_t Machine::next_part_index() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
 namespace {
 std::mutex machine_lock;
 std::unique_ptr<Machine>& machine_slot() {
     static std::unique_ptr<Machine> slot;
     return slot;
 }
+// The machine every call asks for, read without the lock; it changes only under the lock.
+std::atomic<Machine*> current_machine{nullptr};
 }  // namespace
 
 Machine& current() {
+    if (Machine* machine = current_machine.load(std::memory_order_acquire)) return *machine;
     std::lock_guard guard(machine_lock);
     auto& slot = machine_slot();
     if (!slot) slot = std::make_unique<Machine>();
+    current_machine.store(slot.get(), std::memory_order_release);
     return *slot;
 }
 
@@ -85,6 +95,7 @@ std::unique_ptr<Machine> install(std::unique_ptr<Machine> machine) {
     std::lock_guard guard(machine_lock);
     auto previous = std::move(machine_slot());
     machine_slot() = std::move(machine);
+    current_machine.store(machine_slot().get(), std::memory_order_release);
     return previous;
 }
 
