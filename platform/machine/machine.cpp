@@ -1,6 +1,7 @@
 // The machine of the process.
 #include "machine/machine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -12,10 +13,33 @@ Machine::Machine() : clock_(std::make_unique<VirtualClock>()) {}
 
 Machine::~Machine() = default;
 
+namespace {
+
+// Every section belongs to one of the machine's readers: any other name is a misspelt or an
+// unknown kind, which would otherwise be left out without a word.
+void check_section_kinds(const IniFile& ini) {
+    static const char* const kNames[] = {"system", "modules", "shell"};
+    static const char* const kPrefixes[] = {"registry ", "Monitor ", "Port ",
+                                            "Printer ", "PrinterData ", "USB Interface"};
+    for (const IniSection& section : ini.sections()) {
+        const auto is = [&](const char* name) { return equal_no_case(section.name, name); };
+        const auto starts = [&](const std::string& prefix) {
+            return section.name.size() > prefix.size() &&
+                   equal_no_case(section.name.substr(0, prefix.size()), prefix);
+        };
+        if (std::none_of(std::begin(kNames), std::end(kNames), is) &&
+            std::none_of(std::begin(kPrefixes), std::end(kPrefixes), starts))
+            ini.fail(section, "unknown section");
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<Machine> Machine::from_folder(const std::string& folder) {
     auto m = std::make_unique<Machine>();
     m->folder_ = std::filesystem::absolute(folder).lexically_normal().string();
     m->description_ = IniFile::load((std::filesystem::path(m->folder_) / "machine.ini").string());
+    check_section_kinds(m->description_);
     m->load_registered_parts();
     return m;
 }
