@@ -15,13 +15,14 @@
 
 namespace {
 
+using devtest::DeviceMachine;
 using tools_test::ServiceMachine;
 
 const FeatureInfo kClean{5, "CLEAN", 6505, 0};
 
 enum Kind { printheads, cartridges };
 enum Route { library = 2, deviceId = 1 };
-enum Pens { fit, none, outOfInk, noList, noLink };
+enum Pens { fit, none, outOfInk, noList, noLink, switchedOff };
 
 struct CleanCase {
     const char* what;
@@ -35,6 +36,8 @@ struct CleanCase {
     int portType = 2;
     machine::Fault refusal{};  // none when its call is empty
     const char* printer = sim::kPclInkjet;
+    std::size_t changeAt = 0;  // the printer becomes `later` while this dialog (from 1) is up
+    Pens later = fit;
 };
 
 const std::string kAct = "press 8593";
@@ -154,6 +157,26 @@ const CleanCase kCases[] = {
      cartridges, deviceId, {}, {kAct}, {kCartsStart, kNoLink}, true, noList},
     {"printheads: no two-way link",
      printheads, library, {}, {kAct}, {kHeadsStart, kNoLink}, false, noLink},
+    // The printheads are checked again before the intermediate and the advanced stage; the
+    // cartridges only before the first.
+    {"printheads out of ink after the first stage get no intermediate cleaning",
+     printheads, library, {}, {kAct, kAct}, {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, kNoCartridges},
+     true, fit, 2, {}, sim::kPclInkjet, 2, outOfInk},
+    {"printheads out of ink after the intermediate stage get no advanced cleaning",
+     printheads, library, {}, {kAct, kAct, kAct},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage, kHeadsThird,
+      kNoCartridges}, true, fit, 2, {}, sim::kPclInkjet, 3, outOfInk},
+    {"printheads switched off after the first stage get no intermediate cleaning",
+     printheads, library, {}, {kAct, kAct}, {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, kNoLink},
+     true, fit, 2, {}, sim::kPclInkjet, 2, switchedOff},
+    {"printheads switched off after the intermediate stage get no advanced cleaning",
+     printheads, library, {}, {kAct, kAct, kAct},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage, kHeadsThird,
+      kNoLink}, true, fit, 2, {}, sim::kPclInkjet, 3, switchedOff},
+    {"cartridges out of ink after the first stage are primed all the same",
+     cartridges, library, {}, {kAct, kAct, kAct, kCancel},
+     {kCartsStart, "cleaned level 3", kPause, kPage, kCartsSecond, "cleaned level 1", kPause, kPage, kCartsThird,
+      "cleaned level 2", kPause, kPage, kCartsFourth}, true, fit, 2, {}, sim::kPclInkjet, 2, outOfInk},
     {"cartridges over the WIDCOMM Bluetooth stack: no pens is no reason to stop",
      cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPause, kPage, kCartsSecond},
      true, none, 5},
@@ -179,16 +202,22 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
         if (value.rfind("<module>", 0) == 0) value.replace(0, 8, ConfiguredModule());
         m.host.set("CleanService", key, value);
     }
-    if (c.pens == noList) m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 5100;CMD:PCL;");
-    if (c.pens == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
-    if (c.pens == none || c.pens == outOfInk) {
-        m.printer->update([&](sim::PrinterState& state) {
-            if (c.pens == none) state.pens.clear();
-            for (auto& pen : state.pens) pen.status = 4;
-        });
-    }
+    const auto givePens = [&m](Pens pens) {
+        if (pens == noList) m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 5100;CMD:PCL;");
+        if (pens == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
+        if (pens == switchedOff) DeviceMachine::Printers().set_absent("P", true);
+        if (pens == none || pens == outOfInk) {
+            m.printer->update([&](sim::PrinterState& state) {
+                if (pens == none) state.pens.clear();
+                for (auto& pen : state.pens) pen.status = 4;
+            });
+        }
+    };
+    givePens(c.pens);
     if (!c.refusal.call.empty()) m.devices.Faults().fail(c.refusal);
-    m.Answer(c.answers);
+    m.Answer(c.answers).whileShown = [&](std::size_t dialog) {
+        if (dialog == c.changeAt) givePens(c.later);
+    };
 
     if (c.kind == printheads) {
         CVes4 service(7102, &m.host, kClean, nullptr);

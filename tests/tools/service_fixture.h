@@ -100,6 +100,7 @@ public:
         }
         transcript.push_back(DescribeDialog(question.contents, choices_));
         captions.push_back(question.caption);
+        if (whileShown) whileShown(captions.size());
         if (answers_.empty()) return std::nullopt;
         std::string answer = answers_.front();
         answers_.pop_front();
@@ -109,6 +110,8 @@ public:
 
     std::vector<std::string> transcript;
     std::vector<std::string> captions;
+    // What happens to the printer while the nth dialog (from 1) is up, before the person answers.
+    std::function<void(std::size_t)> whileShown;
 
 private:
     std::deque<std::string> answers_;
