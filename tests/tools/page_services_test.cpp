@@ -26,7 +26,7 @@ const FeatureInfo kLinefeed{7, "LINEFEEDCAL", 6507, 0};
 
 enum Service { pqDiag, config, networkConfig, wireless, alignPage, colorPage, linefeedPage };
 enum Route { library = 2, deviceId = 1 };
-enum Printer { fit, outOfInk, noPens, noLink, refusing, failingJobs };
+enum Printer { fit, outOfInk, noPens, penQueryLost, noLink, refusing, failingJobs };
 
 struct PageCase {
     const char* what;
@@ -82,6 +82,8 @@ const PageCase kCases[] = {
      {kJob, "printed network configuration page"}, {}, fit, true},
     {"network configuration page of a printer without pens", networkConfig, library, {},
      {NoCartridges("Print Network Configuration page", 48)}, {}, noPens, true},
+    {"network configuration page whose pen query lost the connection: only a printer without pens stops it", networkConfig,
+     library, {}, {"printed network configuration page"}, {}, penQueryLost, true},
     {"network configuration page refused", networkConfig, library, {}, {kNoLinkNet}, {}, refusing, true},
     {"wireless test page", wireless, library, {kAct},
      {"dialog &Print Page|&Cancel: 5522 5523", "printed wireless test page"}, {kWirelessTitle}},
@@ -167,6 +169,7 @@ TEST_P(PageServices, DialogsRequestsAndMessages) {
     }
     if (c.printer == outOfInk) m.printer->update([](sim::PrinterState& s) { s.pens.back().status = 3; });
     if (c.printer == noPens) m.printer->update([](sim::PrinterState& s) { s.pens.clear(); });
+    if (c.printer == penQueryLost) m.devices.Faults().fail({"KvoGetObject", "", KVO_E_CONNECTION, 0, 1});
     if (c.printer == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
     if (c.printer == refusing) m.devices.Faults().fail({"KvoSetObject", "", 5, 0, 0});
     if (c.printer == failingJobs) m.devices.Faults().fail({"WritePrinter", "", 5, 0, 0});
