@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/faults.h"
@@ -197,5 +199,59 @@ INSTANTIATE_TEST_SUITE_P(Table, PageServices, ::testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// Presses a button of the printhead page and then, at the message box, looks whether the page is
+// still on the screen.
+class LooksBehindTheMessage final : public machine::Person {
+public:
+    explicit LooksBehindTheMessage(std::string press) : press_(std::move(press)) {}
+    std::optional<std::string> ask(const machine::UserQuestion& question) override {
+        if (question.kind == machine::UserQuestion::Kind::message_box) {
+            pageShownBehind.push_back(IsWindowVisible(page_) != FALSE);
+            return "answer ok";
+        }
+        page_ = GetActiveWindow();
+        return std::exchange(press_, "press 7422");
+    }
+    std::vector<bool> pageShownBehind;  // at each message box
+
+private:
+    std::string press_;
+    HWND page_ = nullptr;
+};
+
+// On a printer out of ink, or one that refused the request, the printhead page is closed before it
+// says so; without a two-way link it says so and stays open.
+TEST(PrintheadPage, ClosesBeforeItTellsOfEmptyPensOrARefusalButStaysBehindTheTwoWayMessage) {
+    const struct {
+        Service page;
+        const char* press;
+        Printer printer;
+        bool shownBehind;
+    } cases[] = {
+        {alignPage, "press 7421", outOfInk, false},
+        {alignPage, "press 7420", outOfInk, false},
+        {colorPage, "press 7421", outOfInk, false},
+        {alignPage, "press 7421", refusing, false},
+        {alignPage, "press 7421", noLink, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + (c.page == alignPage ? " on the alignment page" : " on the colour page"));
+        ServiceMachine m;
+        m.Route(library);
+        m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
+        if (c.printer == outOfInk) m.printer->update([](sim::PrinterState& s) { s.pens.back().status = 3; });
+        if (c.printer == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
+        if (c.printer == refusing) m.devices.Faults().fail({"KvoSetObject", "", 5, 0, 0});
+        auto person = std::make_shared<LooksBehindTheMessage>(c.press);
+        machine::current().part<machine::User>().set_person(person);
+        if (c.page == alignPage) {
+            ShowPrintheadAlignmentPage(&m.host, kAlign, nullptr);
+        } else {
+            ShowPrintheadColorCalibrationPage(&m.host, kColorCal, nullptr);
+        }
+        EXPECT_EQ(person->pageShownBehind, std::vector<bool>{c.shownBehind});
+    }
+}
 
 }  // namespace
