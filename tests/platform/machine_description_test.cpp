@@ -47,7 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[registry HKLM\\S]\nPort = dword:\n",
                 "machine.ini:2: Port: expected dword:<number up to 0xFFFFFFFF>"},
         BadCase{"[registry HKLM\\S]\nA = 1\na = 2\n", "machine.ini:3: a: value given twice in this key"},
-        BadCase{"[system]\nfamily nt\n", "machine.ini:2: expected 'key = value'"}));
+        BadCase{"[system]\nfamily nt\n", "machine.ini:2: expected 'key = value'"},
+        BadCase{"[system]\n[Printr Office]\nport = USB001\n",
+                "machine.ini:2: [Printr Office]: unknown section"},
+        BadCase{"[Monitor M]\ndriver = m.dll\n[Port P1]\nmonitor = M\n"
+                "[Printer Office]\nport = P1\ndriver = D\nmodle = inkjet-pcl\n",
+                "machine.ini:8: modle: unknown key of a printer without a model"},
+        BadCase{"[Monitor M]\ndriver = m.dll\n[Port P1]\nmonitor = M\nhost adress = 10.0.0.7\n",
+                "machine.ini:5: host adress: unknown key of a port"},
+        BadCase{"[USB Interface 1]\nbase name = USB\nport = 1\n",
+                "machine.ini:3: port: unknown key of a USB interface"}));
 
 TEST(MachineDescription, SystemSettingsAreRead) {
     pt_test::TestMachine m(
