@@ -91,10 +91,13 @@ public:
     explicit ShownStep(UINT bitmapId) : CServDlg(IDD_STEP_DIALOG, bitmapId) {}
     using CServDlg::OnDrawItem;
     LONG lineWeight = 0;
+    std::vector<int> visibleLines;  // the line controls that show once the dialog does
 
 protected:
     BOOL OnInitDialog() override {
         CServDlg::OnInitDialog();
+        for (int id = IDC_STEP_LINE1; id <= IDC_STEP_LINE4; ++id)
+            if ((::GetWindowLongA(::GetDlgItem(m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0) visibleLines.push_back(id);
         LOGFONTA described{};
         HFONT used = reinterpret_cast<HFONT>(::SendMessageA(::GetDlgItem(m_hWnd, IDC_STEP_LINE1), WM_GETFONT, 0, 0));
         if (used != nullptr && GetObject(used, sizeof described, &described) != 0) lineWeight = described.lfWeight;
@@ -102,6 +105,26 @@ protected:
         return TRUE;
     }
 };
+
+// The line controls of the template are visible until the dialog hides those without a text.
+TEST(StepDialog, OnlyTheLinesWithATextShow) {
+    const struct {
+        std::vector<const char*> lines;
+        std::vector<int> visible;
+    } cases[] = {
+        {{"one", "", "three"}, {IDC_STEP_LINE1, IDC_STEP_LINE3}},
+        {{"", "", "", "four"}, {IDC_STEP_LINE4}},
+        {{"one", "two", "three", "four"}, {IDC_STEP_LINE1, IDC_STEP_LINE2, IDC_STEP_LINE3, IDC_STEP_LINE4}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        machine::install(std::make_unique<machine::Machine>());
+        ShownStep dialog(0);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) dialog.lines[i] = c.lines[i];
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.visibleLines, c.visible) << c.lines.size() << " lines";
+    }
+}
 
 TEST(StepDialog, ControlsGetTheNormalWeightFont) {
     machine::install(std::make_unique<machine::Machine>());
