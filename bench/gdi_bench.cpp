@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "win/emf.h"
-#include "win/gdi.h"
+#include "win/gdi32/emf.h"
+#include "win/gdi32/gdi.h"
 
 namespace {
 

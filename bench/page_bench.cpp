@@ -5,8 +5,8 @@
 
 #include "machine/machine.h"
 #include "plugin/workbay_plugin.h"
-#include "win/module.h"
-#include "win/property_sheet.h"
+#include "win/kernel32/module.h"
+#include "win/comctl32/property_sheet.h"
 #include "../tests/plugin/fake_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "machine/machine.h"
 #include "machine/print_queues.h"
 #include "machine/printers.h"
-#include "win/spooler.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

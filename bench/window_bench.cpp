@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "win/dialog_manager.h"
-#include "win/gdi.h"
-#include "win/resource.h"
+#include "win/gdi32/gdi.h"
+#include "win/kernel32/resource.h"
+#include "win/user32/dialog_manager.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "devaccess/pcl_encoding.h"
 #include "devaccess/vry_encoding.h"
 #include "win/error.h"
-#include "win/spooler.h"
-#include "win/text.h"
-#include "win/time.h"
+#include "win/kernel32/text.h"
+#include "win/kernel32/time.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "devaccess/format_bounded.h"
 #include "devaccess/spooler_helpers.h"
 #include "kvolink.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

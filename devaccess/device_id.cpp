@@ -3,7 +3,7 @@
 #include <new>
 
 #include "devaccess/device_port.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
 
 std::string CDeviceId::GetValue(const char* key, char separator, char terminator) const {
     if (key == nullptr) return {};

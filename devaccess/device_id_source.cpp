@@ -9,7 +9,7 @@
 #include "devaccess/port_requests.h"
 #include "devaccess/spooler_helpers.h"
 #include "tvbtapi.h"
-#include "win/file.h"
+#include "win/kernel32/file.h"
 
 namespace {
 

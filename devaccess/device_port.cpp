@@ -8,9 +8,9 @@
 #include "devaccess/device_port_classes.h"
 #include "devaccess/port_requests.h"
 #include "devaccess/spooler_helpers.h"
-#include "win/file.h"
-#include "win/spooler.h"
-#include "win/time.h"
+#include "win/kernel32/file.h"
+#include "win/kernel32/time.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "win/module.h"
-#include "win/text.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "devaccess/device_id.h"
 #include "devaccess/format_bounded.h"
 #include "devaccess/spooler_helpers.h"
-#include "win/thread.h"
+#include "win/kernel32/thread.h"
 
 using namespace KvoObjectIds;
 

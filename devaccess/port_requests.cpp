@@ -5,8 +5,8 @@
 #include <new>
 
 #include "devaccess/spooler_helpers.h"
-#include "win/device_io.h"
-#include "win/file.h"
+#include "win/kernel32/device_io.h"
+#include "win/kernel32/file.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 #include "devaccess/device.h"
 #include "devaccess/format_bounded.h"
+#include "win/advapi32/registry.h"
 #include "win/error.h"
-#include "win/module.h"
-#include "win/profile.h"
-#include "win/registry.h"
-#include "win/setupapi.h"
-#include "win/spooler.h"
-#include "win/text.h"
-#include "win/time.h"
-#include "win/version.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/profile.h"
+#include "win/kernel32/text.h"
+#include "win/kernel32/time.h"
+#include "win/kernel32/version.h"
+#include "win/setupapi/setupapi.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "win/dialog_manager.h"
-#include "win/gdi.h"
+#include "win/gdi32/gdi.h"
+#include "win/user32/dialog_manager.h"
 
 namespace {
 

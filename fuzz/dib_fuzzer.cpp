@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "win/gdi_image.h"
+#include "win/gdi32/gdi_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     win::gdi::decode_bmp_file(data, size);

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "win/emf.h"
+#include "win/gdi32/emf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(size), data);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "win/dialog_template.h"
-#include "win/module_image.h"
-#include "win/resource_table.h"
+#include "win/kernel32/module_image.h"
+#include "win/kernel32/resource_table.h"
+#include "win/user32/dialog_template.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto place = win::locate_resource_table({data, size});

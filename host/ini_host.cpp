@@ -7,10 +7,10 @@
 #include <iterator>
 #include <vector>
 
-#include "win/gdi_image.h"
-#include "win/gdi_object.h"
-#include "win/profile.h"
-#include "win/text.h"
+#include "win/gdi32/gdi_image.h"
+#include "win/gdi32/gdi_object.h"
+#include "win/kernel32/profile.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

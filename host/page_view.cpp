@@ -7,9 +7,9 @@
 
 #include "plugin/constant_tables.h"
 #include "res/resource.h"
-#include "win/resource.h"
-#include "win/text.h"
-#include "win/window.h"
+#include "win/kernel32/resource.h"
+#include "win/kernel32/text.h"
+#include "win/user32/window.h"
 
 namespace workbay {
 namespace {

@@ -16,14 +16,14 @@
 #include "machine/shell.h"
 #include "machine/user.h"
 #include "printer_description.h"
-#include "win/controls.h"
 #include "win/error.h"
-#include "win/message_box.h"
-#include "win/module.h"
-#include "win/resource.h"
-#include "win/thread.h"
-#include "win/window.h"
-#include "win/window_picture.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/resource.h"
+#include "win/kernel32/thread.h"
+#include "win/user32/controls.h"
+#include "win/user32/message_box.h"
+#include "win/user32/window.h"
+#include "win/user32/window_picture.h"
 
 namespace workbay {
 namespace {

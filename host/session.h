@@ -13,7 +13,7 @@
 #include "host/page_view.h"
 #include "host/wait_progress.h"
 #include "plugin/workbay_plugin.h"
-#include "win/property_sheet.h"
+#include "win/comctl32/property_sheet.h"
 
 namespace workbay {
 

@@ -12,7 +12,7 @@
 #include "machine/printers.h"
 #include "plugin/constant_tables.h"
 #include "printer_description.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace workbay {
 namespace {

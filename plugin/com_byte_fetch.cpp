@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "win/com.h"
-#include "win/oleauto.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
+#include "win/ole32/com.h"
+#include "win/ole32/oleauto.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "plugin/ui_helpers.h"
 #include "plugin/web_page_builder.h"
 #include "res/resource.h"
-#include "win/file_system.h"
-#include "win/shell.h"
-#include "win/text.h"
-#include "win/time.h"
+#include "win/kernel32/file_system.h"
+#include "win/kernel32/text.h"
+#include "win/kernel32/time.h"
+#include "win/shell32/shell.h"
 
 FeatureInfo g_ThreadFeature{};
 bool g_bShowUsageSurvey = false;

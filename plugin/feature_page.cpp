@@ -8,11 +8,11 @@
 #include "plugin/registry_readers.h"
 #include "plugin/ui_helpers.h"
 #include "res/resource.h"
-#include "win/controls.h"
-#include "win/gdi.h"
-#include "win/load_image.h"
-#include "win/resource.h"
-#include "win/thread.h"
+#include "win/gdi32/gdi.h"
+#include "win/kernel32/resource.h"
+#include "win/kernel32/thread.h"
+#include "win/user32/controls.h"
+#include "win/user32/load_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "fw/string.h"
 #include "plugin/constant_tables.h"
 #include "plugin/workbay_host.h"
-#include "win/thread.h"
+#include "win/kernel32/thread.h"
 
 // Posted by the web features' workers to their page when they end.
 inline constexpr UINT WM_USAGEPAGE_DONE = WM_APP + 1;

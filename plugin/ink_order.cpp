@@ -10,9 +10,9 @@
 #include "plugin/host_device.h"
 #include "plugin/ink_order_text.h"
 #include "plugin/ui_helpers.h"
-#include "win/file.h"
-#include "win/file_system.h"
-#include "win/profile.h"
+#include "win/kernel32/file.h"
+#include "win/kernel32/file_system.h"
+#include "win/kernel32/profile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "win/profile.h"
+#include "win/kernel32/profile.h"
 
 namespace {
 

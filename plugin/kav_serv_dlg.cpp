@@ -7,8 +7,8 @@
 #include "devaccess/spooler_helpers.h"
 #include "fw/app.h"
 #include "plugin/dialog_title.h"
-#include "win/controls.h"
-#include "win/resource.h"
+#include "win/kernel32/resource.h"
+#include "win/user32/controls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "devaccess/spooler_helpers.h"
 #include "plugin/resource_module.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 CKAVWorkbayPluginApp g_PluginApp;
 

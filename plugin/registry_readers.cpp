@@ -1,9 +1,9 @@
 // Registry reads of the page: the 64-bit view first, then the default one.
 #include "plugin/registry_readers.h"
 
+#include "win/advapi32/registry.h"
 #include "win/error.h"
-#include "win/registry.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

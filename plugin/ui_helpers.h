@@ -5,10 +5,10 @@
 
 #include "fw/array.h"
 #include "fw/string.h"
-#include "win/gdi.h"
-#include "win/icon.h"
+#include "win/gdi32/gdi.h"
 #include "win/types.h"
-#include "win/window_messages.h"
+#include "win/user32/icon.h"
+#include "win/user32/window_messages.h"
 
 class CWnd;
 

@@ -9,13 +9,13 @@
 #include "fw/app.h"
 #include "plugin/host_address.h"
 #include "plugin/ui_helpers.h"
-#include "win/file.h"
-#include "win/file_system.h"
-#include "win/message_box.h"
-#include "win/resource.h"
-#include "win/shell.h"
-#include "win/text.h"
-#include "win/version.h"
+#include "win/kernel32/file.h"
+#include "win/kernel32/file_system.h"
+#include "win/kernel32/resource.h"
+#include "win/kernel32/text.h"
+#include "win/kernel32/version.h"
+#include "win/shell32/shell.h"
+#include "win/user32/message_box.h"
 
 // {6F3C2A10-0B1D-4E5F-8A9B-0C1D2E3F4A5B}
 const CLSID CLSID_UsageDataComponent = {0x6F3C2A10, 0x0B1D, 0x4E5F,

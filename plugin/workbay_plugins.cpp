@@ -10,9 +10,9 @@
 #include "plugin/ui_helpers.h"
 #include "plugin/web_page_builder.h"
 #include "res/resource.h"
-#include "win/load_image.h"
-#include "win/property_sheet.h"
-#include "win/text.h"
+#include "win/comctl32/property_sheet.h"
+#include "win/kernel32/text.h"
+#include "win/user32/load_image.h"
 
 template <class Page>
 CWorkbayPluginBase<Page>::CWorkbayPluginBase(AWorkbayHost* host_, const char* name_,

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "printer_state.h"
-#include "win/com.h"
+#include "win/ole32/com.h"
 
 namespace machine {
 class Machine;

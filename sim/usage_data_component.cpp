@@ -9,9 +9,9 @@
 #include "machine/printer_endpoint.h"
 #include "tvusage.h"
 #include "usage_data.h"
-#include "win/com_object.h"
 #include "win/error.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
+#include "win/ole32/com_object.h"
 
 namespace sim {
 namespace {

@@ -12,7 +12,7 @@
 #include "tools/service_route.h"
 #include "tools/service_steps.h"
 #include "tools/ves.h"
-#include "win/time.h"
+#include "win/kernel32/time.h"
 
 namespace {
 

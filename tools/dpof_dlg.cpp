@@ -5,7 +5,7 @@
 #include "res/settings_resource.h"
 #include "tools/option_lists.h"
 #include "tools/service_route.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

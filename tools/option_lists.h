@@ -9,8 +9,8 @@
 #include "fw/array.h"
 #include "fw/string.h"
 #include "plugin/workbay_host.h"
-#include "win/controls.h"
-#include "win/dialog.h"
+#include "win/user32/controls.h"
+#include "win/user32/dialog.h"
 
 // How one list is read: its key, the size of the buffer its value is read into, and how its
 // tokens meet the table's keys.

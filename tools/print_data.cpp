@@ -5,13 +5,13 @@
 
 #include "devaccess/spooler_helpers.h"
 #include "plugin/workbay_host.h"
-#include "win/devmode.h"
-#include "win/emf.h"
-#include "win/gdi.h"
-#include "win/module.h"
-#include "win/print_document.h"
-#include "win/resource.h"
-#include "win/spooler.h"
+#include "win/gdi32/devmode.h"
+#include "win/gdi32/emf.h"
+#include "win/gdi32/gdi.h"
+#include "win/gdi32/print_document.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/resource.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

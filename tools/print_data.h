@@ -2,7 +2,7 @@
 // job, or an enhanced metafile played on the printer's device context at its physical size.
 #pragma once
 
-#include "win/emf.h"
+#include "win/gdi32/emf.h"
 #include "win/types.h"
 
 class AWorkbayHost;

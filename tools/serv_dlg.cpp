@@ -2,8 +2,8 @@
 
 #include "fw/app.h"
 #include "res/tools_resource.h"
-#include "win/gdi.h"
-#include "win/resource.h"
+#include "win/gdi32/gdi.h"
+#include "win/kernel32/resource.h"
 
 namespace {
 

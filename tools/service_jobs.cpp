@@ -5,8 +5,8 @@
 #include "devaccess/device_port.h"
 #include "devaccess/pcl_encoding.h"
 #include "devaccess/spooler_helpers.h"
-#include "win/spooler.h"
-#include "win/time.h"
+#include "win/kernel32/time.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "tools/service_route.h"
-#include "win/message_box.h"
-#include "win/time.h"
+#include "win/kernel32/time.h"
+#include "win/user32/message_box.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tools/shop_online.h"
 
 #include "tools/cartridge_details.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace {
 

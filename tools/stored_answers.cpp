@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "win/file.h"
-#include "win/file_system.h"
+#include "win/kernel32/file.h"
+#include "win/kernel32/file_system.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "win/module.h"
+#include "win/kernel32/module.h"
 #include "win/types.h"
 
 class CWnd;

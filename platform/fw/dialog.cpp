@@ -5,9 +5,9 @@
 
 #include "fw/app.h"
 #include "fw/exception.h"
-#include "win/controls.h"
-#include "win/dialog.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
+#include "win/user32/controls.h"
+#include "win/user32/dialog.h"
 
 HWND CDataExchange::PrepareCtrl(int id) const {
     HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);

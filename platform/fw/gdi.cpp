@@ -2,7 +2,7 @@
 #include "fw/gdi.h"
 
 #include "fw/app.h"
-#include "win/load_image.h"
+#include "win/user32/load_image.h"
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
     if (m_hObject || !object) return FALSE;

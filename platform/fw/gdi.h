@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "fw/string.h"
-#include "win/gdi.h"
-#include "win/icon.h"
-#include "win/load_image.h"
-#include "win/print_document.h"
+#include "win/gdi32/gdi.h"
+#include "win/gdi32/print_document.h"
+#include "win/user32/icon.h"
+#include "win/user32/load_image.h"
 
 class CGdiObject {
 public:

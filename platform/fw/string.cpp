@@ -8,8 +8,8 @@
 
 #include "fw/app.h"
 #include "fw/exception.h"
-#include "win/resource.h"
-#include "win/text.h"
+#include "win/kernel32/resource.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "fw/wait_cursor.h"
 
-#include "win/message_box.h"
+#include "win/user32/message_box.h"
 
 CWaitCursor::CWaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
 

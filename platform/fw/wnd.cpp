@@ -7,8 +7,8 @@
 #include "fw/dialog.h"
 #include "fw/exception.h"
 #include "fw/gdi.h"
-#include "win/controls.h"
-#include "win/window_objects.h"
+#include "win/user32/controls.h"
+#include "win/user32/window_objects.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "fw/string.h"
-#include "win/controls.h"
-#include "win/dialog.h"
-#include "win/message_box.h"
-#include "win/window.h"
+#include "win/user32/controls.h"
+#include "win/user32/dialog.h"
+#include "win/user32/message_box.h"
+#include "win/user32/window.h"
 
 class CWnd;
 class CDC;

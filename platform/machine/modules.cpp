@@ -4,8 +4,8 @@
 #include "machine/ini_file.h"
 #include "machine/machine.h"
 #include "machine/paths.h"
-#include "win/system_modules.h"
-#include "win/text.h"
+#include "win/kernel32/system_modules.h"
+#include "win/kernel32/text.h"
 
 namespace machine {
 namespace {

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win/resource_table.h"
+#include "win/kernel32/resource_table.h"
 #include "win/types.h"
 
 namespace machine {

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "machine/machine.h"
-#include "win/registry.h"
+#include "win/advapi32/registry.h"
 
 namespace machine {
 namespace {

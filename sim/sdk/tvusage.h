@@ -3,8 +3,8 @@
 // function table, and the layout of the data it answers.
 #pragma once
 
-#include "win/com.h"
-#include "win/oleauto.h"
+#include "win/ole32/com.h"
+#include "win/ole32/oleauto.h"
 
 // {6F3C2A10-0B1D-4E5F-8A9B-0C1D2E3F4A5B}
 inline constexpr CLSID CLSID_TvUsageData = {0x6F3C2A10, 0x0B1D, 0x4E5F,

@@ -1,7 +1,7 @@
 // wbplug01.dll: the stand-in of the shop-online library. It records how it was called and
 // answers true; the machine's fault switches make it missing, failing or throwing.
 #include "shop_online_library.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 extern "C" __attribute__((visibility("default"))) BOOL pt_module_entry(HINSTANCE, DWORD reason,
                                                                        LPVOID) {

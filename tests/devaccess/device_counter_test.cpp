@@ -11,7 +11,7 @@
 #include "devaccess/device_port.h"
 #include "device_machine.h"
 #include "win/error.h"
-#include "win/time.h"
+#include "win/kernel32/time.h"
 
 namespace {
 

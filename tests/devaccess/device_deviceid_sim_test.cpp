@@ -12,7 +12,7 @@
 #include "devaccess/device_id_source.h"
 #include "devaccess/device_port.h"
 #include "device_machine.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace {
 

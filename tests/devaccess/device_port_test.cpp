@@ -13,9 +13,9 @@
 #include "devaccess/device_port_classes.h"
 #include "devaccess/port_requests.h"
 #include "device_machine.h"
-#include "win/device_io.h"
 #include "win/error.h"
-#include "win/time.h"
+#include "win/kernel32/device_io.h"
+#include "win/kernel32/time.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "devaccess/kvo_device.h"
 #include "devaccess/kvo_object_ids.h"
 #include "devaccess/kvo_printers.h"
-#include "win/thread.h"
+#include "win/kernel32/thread.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "machine/system.h"
 #include "platform/test_printer.h"
 #include "win/error.h"
-#include "win/spooler.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "host/ini_host.h"
 #include "machine/machine.h"
-#include "win/gdi.h"
+#include "win/gdi32/gdi.h"
 
 namespace {
 

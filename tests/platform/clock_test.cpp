@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "win/time.h"
+#include "win/kernel32/time.h"
 
 namespace {
 

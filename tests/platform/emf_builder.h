@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "win/emf.h"
+#include "win/gdi32/emf.h"
 
 namespace emf_test {
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "fw/app.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace {
 

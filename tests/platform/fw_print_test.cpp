@@ -5,7 +5,7 @@
 #include "fw/gdi.h"
 #include "platform/test_printer.h"
 #include "png_reader.h"
-#include "win/spooler.h"
+#include "win/winspool/spooler.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "fw/wait_cursor.h"
 #include "machine/machine.h"
 #include "machine/user.h"
-#include "win/message_box.h"
-#include "win/time.h"
+#include "win/kernel32/time.h"
+#include "win/user32/message_box.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "fw/dialog.h"
 #include "fw/window_dc.h"
 #include "platform/test_windows.h"
-#include "win/property_sheet.h"
+#include "win/comctl32/property_sheet.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win/gdi.h"
+#include "win/gdi32/gdi.h"
 
 namespace gdi_test {
 

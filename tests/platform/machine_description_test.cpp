@@ -7,7 +7,7 @@
 #include "machine/machine.h"
 #include "machine/system.h"
 #include "platform/test_machine.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
 
 namespace {
 

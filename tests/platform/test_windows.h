@@ -15,10 +15,10 @@
 #include "machine/machine.h"
 #include "machine/user.h"
 #include "platform/test_machine.h"
-#include "win/controls.h"
-#include "win/dialog.h"
-#include "win/module.h"
-#include "win/window.h"
+#include "win/kernel32/module.h"
+#include "win/user32/controls.h"
+#include "win/user32/dialog.h"
+#include "win/user32/window.h"
 
 namespace pt_test {
 

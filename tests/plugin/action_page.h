@@ -26,9 +26,9 @@
 #include "simulated_printer.h"
 #include "tvusage.h"
 #include "usage_data.h"
-#include "win/module.h"
-#include "win/property_sheet.h"
-#include "win/window.h"
+#include "win/comctl32/property_sheet.h"
+#include "win/kernel32/module.h"
+#include "win/user32/window.h"
 
 namespace action_test {
 

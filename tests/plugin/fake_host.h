@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "plugin/workbay_host.h"
-#include "win/text.h"
+#include "win/kernel32/text.h"
 
 class FakeHost : public AWorkbayHost {
 public:

@@ -12,10 +12,10 @@
 #include "machine/machine.h"
 #include "plugin/workbay_plugins.h"
 #include "res/resource.h"
-#include "win/gdi.h"
-#include "win/module.h"
-#include "win/property_sheet.h"
-#include "win/window_picture.h"
+#include "win/comctl32/property_sheet.h"
+#include "win/gdi32/gdi.h"
+#include "win/kernel32/module.h"
+#include "win/user32/window_picture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 #include "machine/user.h"
 #include "res/tools_resource.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace {
 

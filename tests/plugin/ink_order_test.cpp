@@ -11,8 +11,8 @@
 #include "machine/faults.h"
 #include "win/error.h"
 #include "plugin/ink_order_text.h"
-#include "win/file_system.h"
-#include "win/profile.h"
+#include "win/kernel32/file_system.h"
+#include "win/kernel32/profile.h"
 
 namespace action_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "fw/app.h"
 #include "machine/machine.h"
 #include "plugin/kav_serv_dlg.h"
-#include "win/controls.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
+#include "win/user32/controls.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "../platform/test_printer.h"
 #include "machine/user.h"
 #include "plugin/ui_helpers.h"
-#include "win/global_memory.h"
-#include "win/window.h"
+#include "win/kernel32/global_memory.h"
+#include "win/user32/window.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "win/dialog_template.h"
-#include "win/module_image.h"
-#include "win/resource_table.h"
+#include "win/kernel32/module_image.h"
+#include "win/kernel32/resource_table.h"
+#include "win/user32/dialog_template.h"
 
 namespace {
 

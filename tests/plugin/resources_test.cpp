@@ -5,8 +5,8 @@
 #include <string>
 
 #include "res/resource.h"
-#include "win/module.h"
-#include "win/resource.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/resource.h"
 
 namespace {
 

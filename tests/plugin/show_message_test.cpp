@@ -7,8 +7,8 @@
 #include "machine/machine.h"
 #include "machine/user.h"
 #include "plugin/ui_helpers.h"
-#include "win/message_box.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
+#include "win/user32/message_box.h"
 
 namespace {
 

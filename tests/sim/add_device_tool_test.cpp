@@ -8,7 +8,7 @@
 #include "machine/machine.h"
 #include "machine/shell.h"
 #include "platform/test_machine.h"
-#include "win/shell.h"
+#include "win/shell32/shell.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "object_catalog.h"
 #include "tvbtapi.h"
 #include "printer_bytes.h"
-#include "win/spooler.h"
+#include "win/winspool/spooler.h"
 
 namespace sim {
 namespace {

@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 #include "machine/printers.h"
 #include "simulated_printer.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace sim::test {
 

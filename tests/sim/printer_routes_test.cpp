@@ -8,10 +8,10 @@
 
 #include "machine_with_printers.h"
 #include "printer_bytes.h"
-#include "win/device_io.h"
-#include "win/file.h"
-#include "win/gdi.h"
-#include "win/print_document.h"
+#include "win/gdi32/gdi.h"
+#include "win/gdi32/print_document.h"
+#include "win/kernel32/device_io.h"
+#include "win/kernel32/file.h"
 
 namespace sim {
 namespace {

@@ -10,8 +10,8 @@
 #include "machine_with_printers.h"
 #include "tvusage.h"
 #include "usage_data.h"
-#include "win/com.h"
-#include "win/oleauto.h"
+#include "win/ole32/com.h"
+#include "win/ole32/oleauto.h"
 
 namespace sim::test {
 namespace {

@@ -14,10 +14,10 @@
 #include "res/tools_resource.h"
 #include "service_fixture.h"
 #include "tools/align_dialogs.h"
-#include "win/gdi.h"
-#include "win/module.h"
-#include "win/resource.h"
-#include "win/window_picture.h"
+#include "win/gdi32/gdi.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/resource.h"
+#include "win/user32/window_picture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/png_reader.h"
 #include "plugin/fake_host.h"
 #include "tools/print_data.h"
-#include "win/devmode.h"
-#include "win/module.h"
+#include "win/gdi32/devmode.h"
+#include "win/kernel32/module.h"
 
 namespace {
 

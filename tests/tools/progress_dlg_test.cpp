@@ -13,8 +13,8 @@
 #include "fw/app.h"
 #include "machine/machine.h"
 #include "res/survey_resource.h"
-#include "win/dialog.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
+#include "win/user32/dialog.h"
 #include "window_pixels.h"
 
 namespace {

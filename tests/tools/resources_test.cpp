@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "res/tools_resource.h"
-#include "win/dialog_template.h"
-#include "win/gdi.h"
-#include "win/load_image.h"
-#include "win/module.h"
-#include "win/resource.h"
-#include "win/window_styles.h"
+#include "win/gdi32/gdi.h"
+#include "win/kernel32/module.h"
+#include "win/kernel32/resource.h"
+#include "win/user32/dialog_template.h"
+#include "win/user32/load_image.h"
+#include "win/user32/window_styles.h"
 
 namespace {
 

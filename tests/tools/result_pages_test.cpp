@@ -12,7 +12,7 @@
 #include "plugin/fake_host.h"
 #include "res/tools_resource.h"
 #include "tools/print_data.h"
-#include "win/module.h"
+#include "win/kernel32/module.h"
 
 namespace {
 

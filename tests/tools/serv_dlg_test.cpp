@@ -12,7 +12,7 @@
 #include "res/tools_resource.h"
 #include "service_fixture.h"
 #include "tools/serv_dlg.h"
-#include "win/window_picture.h"
+#include "win/user32/window_picture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "machine/user.h"
 #include "plugin/fake_host.h"
 #include "printer_description.h"
-#include "win/resource.h"
+#include "win/kernel32/resource.h"
 
 namespace tools_test {
 

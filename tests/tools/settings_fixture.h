@@ -19,8 +19,8 @@
 #include "devaccess/kvo_object_ids.h"
 #include "machine/user.h"
 #include "service_fixture.h"
-#include "win/window.h"
-#include "win/window_picture.h"
+#include "win/user32/window.h"
+#include "win/user32/window_picture.h"
 
 namespace settings_test {
 

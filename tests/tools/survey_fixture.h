@@ -18,7 +18,7 @@
 #include "platform/test_machine.h"
 #include "plugin/fake_host.h"
 #include "simulated_printer.h"
-#include "win/resource.h"
+#include "win/kernel32/resource.h"
 
 namespace survey_test {
 

@@ -2,9 +2,9 @@
 // relative to the window's top left corner or to one of its controls.
 #pragma once
 
-#include "win/gdi.h"
-#include "win/window.h"
-#include "win/window_picture.h"
+#include "win/gdi32/gdi.h"
+#include "win/user32/window.h"
+#include "win/user32/window_picture.h"
 
 namespace tools_test {
 

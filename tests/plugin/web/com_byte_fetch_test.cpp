@@ -6,7 +6,7 @@
 
 #include "plugin/com_byte_fetch.h"
 #include "plugin/web/web_fixture.h"
-#include "win/com.h"
+#include "win/ole32/com.h"
 
 namespace web_test {
 namespace {

@@ -26,8 +26,8 @@
 #include "simulated_printer.h"
 #include "tvusage.h"
 #include "usage_data.h"
-#include "win/file_system.h"
-#include "win/module.h"
+#include "win/kernel32/file_system.h"
+#include "win/kernel32/module.h"
 
 namespace web_test {
 

@@ -9,7 +9,7 @@
 #include "machine/user.h"
 #include "win/error.h"
 #include "plugin/web/web_fixture.h"
-#include "win/com.h"
+#include "win/ole32/com.h"
 
 namespace web_test {
 namespace {
