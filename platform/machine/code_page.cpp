@@ -2,6 +2,8 @@
 #include "machine/code_page.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace machine {
 namespace {
@@ -145,6 +147,50 @@ const CodePage* find_code_page(unsigned number) {
         case 932: return &cp932;
         default: return nullptr;
     }
+}
+
+namespace {
+
+unsigned char byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
+
+}  // namespace
+
+std::size_t CodePage::char_length(std::string_view text, std::size_t pos) const {
+    return pos + 1 < text.size() && leads(byte_at(text, pos)) && trails(byte_at(text, pos + 1)) ? 2 : 1;
+}
+
+std::string CodePage::change_case(std::string_view text, bool upper) const {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t length = char_length(out, i);
+        if (length == 1) {
+            const auto b = byte_at(out, i);
+            out[i] = static_cast<char>(upper ? to_upper(b) : to_lower(b));
+        }
+        i += length;
+    }
+    return out;
+}
+
+int CodePage::compare_no_case(std::string_view a, std::string_view b, std::size_t count) const {
+    // Each character as one number, case folded: a double-byte character is lead * 256 + trail.
+    auto folded = [this](std::string_view text, std::size_t pos, std::size_t length) -> unsigned {
+        if (length == 2) return byte_at(text, pos) << 8 | byte_at(text, pos + 1);
+        return to_lower(byte_at(text, pos));
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        if (i >= a.size() || j >= b.size()) return (i < a.size()) - (j < b.size());
+        const std::size_t la = char_length(a, i);
+        const std::size_t lb = char_length(b, j);
+        const unsigned ca = folded(a, i, la);
+        const unsigned cb = folded(b, j, lb);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        i += la;
+        j += lb;
+    }
+    return 0;
 }
 
 }  // namespace machine

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace machine {
 
@@ -34,6 +36,14 @@ public:
     // text routines ask of every byte.
     bool leads(unsigned char byte) const { return (byte_kinds_[byte] & kLead) != 0; }
     bool trails(unsigned char byte) const { return (byte_kinds_[byte] & kTrail) != 0; }
+
+    // Bytes of the character at `pos`: two for a lead byte followed by a byte that can trail it,
+    // else one.
+    std::size_t char_length(std::string_view text, std::size_t pos) const;
+    // The text with its single-byte letters in upper (or lower) case; double-byte characters stay.
+    std::string change_case(std::string_view text, bool upper) const;
+    // Up to `count` characters of two texts compared without regard to case: <0, 0 or >0.
+    int compare_no_case(std::string_view a, std::string_view b, std::size_t count) const;
 
 protected:
     // Fills the table; each code page calls it once it is made.

@@ -4,14 +4,16 @@
 #include "machine/ini_file.h"
 #include "machine/machine.h"
 #include "machine/paths.h"
-#include "win/kernel32/system_modules.h"
-#include "win/kernel32/text.h"
+#include "machine/system.h"
 
 namespace machine {
 namespace {
 
+// Module names are matched in the system code page, as the loader matches them.
+const CodePage& system_code_page() { return current().part<System>().code_page(); }
+
 std::string hidden_key(const std::string& module, const std::string& entry) {
-    std::string key = win::mb_upper(module);
+    std::string key = system_code_page().change_case(module, true);
     if (!entry.empty()) key += "!" + entry;
     return key;
 }
@@ -114,7 +116,7 @@ HMODULE Modules::find_file_name(const std::string& name) const {
         if (record->kind != ModuleRecord::Kind::loaded) continue;
         const auto slash = record->path.find_last_of('/');
         const std::string file = slash == std::string::npos ? record->path : record->path.substr(slash + 1);
-        if (win::mb_equal_no_case(file, name)) return reinterpret_cast<HMODULE>(key);
+        if (system_code_page().compare_no_case(file, name, std::string_view::npos) == 0) return reinterpret_cast<HMODULE>(key);
     }
     return nullptr;
 }
@@ -128,8 +130,7 @@ HMODULE Modules::find_path(const std::string& path) const {
 }
 
 HMODULE Modules::system_module(const std::string& name) {
-    if (!win::is_system_module(name)) return nullptr;
-    const std::string upper = win::mb_upper(name);
+    const std::string upper = system_code_page().change_case(name, true);
     std::lock_guard guard(lock_);
     if (hidden_locked(upper, {})) return nullptr;
     for (const auto& [key, record] : records_)

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win/kernel32/resource_table.h"
+#include "machine/resource_table.h"
 #include "win/types.h"
 
 namespace machine {
@@ -28,7 +28,7 @@ struct ModuleRecord {
     void* library = nullptr;    // the dlopen handle of a loaded module
     int references = 1;
     std::vector<BYTE> bytes;    // a data module's copy of its resource table
-    win::ResourceTable resources;
+    ResourceTable resources;
 };
 
 class Modules {
@@ -53,8 +53,8 @@ public:
     HMODULE find_file_name(const std::string& name) const;
     // The loaded module of that file (a full host path), or null.
     HMODULE find_path(const std::string& path) const;
-    // The built-in module of that name (made on first use), or null when the platform has none
-    // of that name or this machine hides it.
+    // The record of the platform's built-in module of that name (made on first use), or null
+    // when this machine hides it. The platform asks only for names it has a module of.
     HMODULE system_module(const std::string& name);
     // One more reference to a loaded module; false when the handle is unknown.
     bool add_reference(HMODULE module);

@@ -5,7 +5,6 @@
 #include <cctype>
 
 #include "machine/machine.h"
-#include "win/advapi32/registry.h"
 
 namespace machine {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/resource_table.h"
 #include "win/kernel32/module_image.h"
-#include "win/kernel32/resource_table.h"
 #include "win/user32/dialog_template.h"
 
 namespace {
@@ -65,7 +65,7 @@ std::u16string script_text(const std::string& quoted) {
     return utf16_of(text);
 }
 
-std::string key_text(const win::ResourceKey& key) {
+std::string key_text(const machine::ResourceKey& key) {
     return key.ordinal ? std::to_string(key.ordinal) : key.name;
 }
 
@@ -83,10 +83,10 @@ struct Script {
     std::string id(const std::string& token) const {
         auto found = symbols.find(token);
         const std::string value = found != symbols.end() ? found->second : token;
-        if (value.size() > 2 && value[0] == '"') return win::ResourceKey::of(value.substr(1, value.size() - 2))->name;
+        if (value.size() > 2 && value[0] == '"') return machine::ResourceKey::of(value.substr(1, value.size() - 2))->name;
         if (!value.empty() && std::isdigit(static_cast<unsigned char>(value[0])))
             return std::to_string(std::stoul(value, nullptr, 0));
-        return win::ResourceKey::of(value)->name;
+        return machine::ResourceKey::of(value)->name;
     }
 
     void read(const std::filesystem::path& path, const std::vector<std::filesystem::path>& folders) {
@@ -158,19 +158,19 @@ Script read_script(const std::string& name) {
 // The resources of a module file, read from its .res bytes.
 struct Walked {
     std::string file;
-    std::optional<win::ResourceTable> table;
+    std::optional<machine::ResourceTable> table;
 };
 
 Walked walk(const std::string& name) {
     Walked walked;
     walked.file = read_file(std::filesystem::canonical("/proc/self/exe").parent_path() / name);
     const auto bytes = std::span(reinterpret_cast<const BYTE*>(walked.file.data()), walked.file.size());
-    if (const auto place = win::locate_resource_table(bytes)) walked.table = win::ResourceTable::parse(place->table);
+    if (const auto place = win::locate_resource_table(bytes)) walked.table = machine::ResourceTable::parse(place->table);
     return walked;
 }
 
 const std::map<WORD, std::string> kTypeNames = {
-    {win::kTypeBitmap, "BITMAP"}, {win::kTypeGroupIcon, "ICON"}, {win::kTypeHtml, "HTML"}, {win::kTypeRcData, "RCDATA"}};
+    {machine::kTypeBitmap, "BITMAP"}, {machine::kTypeGroupIcon, "ICON"}, {machine::kTypeHtml, "HTML"}, {machine::kTypeRcData, "RCDATA"}};
 
 void expect_what_the_script_says(const std::string& module, const std::string& script_name) {
     SCOPED_TRACE(module);
@@ -184,19 +184,19 @@ void expect_what_the_script_says(const std::string& module, const std::string& s
     for (const auto& entry : walked.table->entries()) {
         const std::string name = key_text(entry.name);
         const WORD type = entry.type.ordinal;
-        if (type == win::kTypeString) {
-            const UINT first = (entry.name.ordinal - 1u) * win::kStringsPerBlock;
-            for (int i = 0; i < win::kStringsPerBlock; ++i)
-                if (auto text = win::string_in_block(entry.data, i); text && !text->empty())
+        if (type == machine::kTypeString) {
+            const UINT first = (entry.name.ordinal - 1u) * machine::kStringsPerBlock;
+            for (int i = 0; i < machine::kStringsPerBlock; ++i)
+                if (auto text = machine::string_in_block(entry.data, i); text && !text->empty())
                     strings[first + static_cast<UINT>(i)] = *text;
-        } else if (type == win::kTypeDialog) {
+        } else if (type == machine::kTypeDialog) {
             const auto decoded = win::decode_dialog_template(entry.data);
             ASSERT_TRUE(decoded.has_value()) << name;
             ASSERT_TRUE(script.dialogs.count(name)) << "dialog " << name << " is in no script";
             EXPECT_EQ(decoded->title, script.dialogs.at(name).caption) << name;
             EXPECT_EQ(decoded->items.size(), script.dialogs.at(name).controls) << name;
             dialogs.insert(name);
-        } else if (type == win::kTypeIcon) {
+        } else if (type == machine::kTypeIcon) {
             icon_images.insert(entry.name.ordinal);  // checked through their groups below
         } else {
             const std::string type_name = !type                   ? entry.type.name
@@ -205,9 +205,9 @@ void expect_what_the_script_says(const std::string& module, const std::string& s
             const auto file = script.files.find({type_name, name});
             ASSERT_NE(file, script.files.end()) << type_name << " " << name << " is in no script";
             const std::string expected = read_file(file->second);
-            if (type == win::kTypeBitmap) {
+            if (type == machine::kTypeBitmap) {
                 EXPECT_EQ(bytes_of(entry.data), expected.substr(14)) << name;
-            } else if (type == win::kTypeGroupIcon) {
+            } else if (type == machine::kTypeGroupIcon) {
                 // Each entry of the group names the image of the file's entry at its place.
                 const std::string group = bytes_of(entry.data);
                 ASSERT_GE(expected.size(), 6u);
@@ -219,8 +219,8 @@ void expect_what_the_script_says(const std::string& module, const std::string& s
                                                         static_cast<unsigned char>(s[at + 1]) << 8);
                     };
                     const auto image_id = static_cast<WORD>(u16(group, 6 + 14 * i + 12));
-                    const auto* image = walked.table->find(win::ResourceKey::of(win::kTypeIcon),
-                                                            win::ResourceKey::of(image_id));
+                    const auto* image = walked.table->find(machine::ResourceKey::of(machine::kTypeIcon),
+                                                            machine::ResourceKey::of(image_id));
                     ASSERT_NE(image, nullptr) << name;
                     const std::size_t at = 6 + 16 * i;
                     const std::size_t length = u16(expected, at + 8) | u16(expected, at + 10) << 16;

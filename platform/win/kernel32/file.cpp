@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "machine/host_error.h"
 #include "machine/paths.h"
 #include "win/error.h"
+#include "win/kernel32/host_error.h"
 #include "win/kernel32/host_file_io.h"
 
 namespace win {
@@ -52,7 +52,7 @@ std::optional<HANDLE> open_device(const OpenRequest& request) {
     return std::nullopt;
 }
 
-void set_error_from_errno() { SetLastError(machine::windows_error_from_errno(errno)); }
+void set_error_from_errno() { SetLastError(win::windows_error_from_errno(errno)); }
 
 // A file of the host, open for the access it was opened with.
 class HostFile final : public FileObject {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "machine/host_error.h"
 #include "machine/machine.h"
 #include "machine/paths.h"
 #include "machine/system.h"
 #include "win/error.h"
+#include "win/kernel32/host_error.h"
 #include "win/kernel32/host_file_io.h"
 #include "win/kernel32/text.h"
 
@@ -47,7 +47,7 @@ bool stat_path(const std::string& path, struct stat& info) {
 }
 
 BOOL fail_errno() {
-    SetLastError(machine::windows_error_from_errno(errno));
+    SetLastError(win::windows_error_from_errno(errno));
     return FALSE;
 }
 
@@ -257,7 +257,7 @@ bool replace_file_bytes(const char* path, std::string_view bytes) {
     const auto named = host_path(path);
     if (!named) return false;
     auto failed = [] {
-        SetLastError(machine::windows_error_from_errno(errno));
+        SetLastError(win::windows_error_from_errno(errno));
         return false;
     };
     // A link is followed to its file, which is the one replaced; a link to nothing is refused.

@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "machine/faults.h"
-#include "machine/host_error.h"
 #include "machine/machine.h"
 #include "win/error.h"
+#include "win/kernel32/host_error.h"
 
 namespace win {
 namespace {
@@ -19,7 +19,7 @@ bool write_all(int fd, const char* bytes, std::size_t size, std::size_t& done) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            SetLastError(machine::windows_error_from_errno(errno));
+            SetLastError(win::windows_error_from_errno(errno));
             return false;
         }
         done += static_cast<std::size_t>(n);

@@ -20,6 +20,11 @@ namespace {
 
 machine::Modules& modules() { return machine::current().part<machine::Modules>(); }
 
+// The built-in module of that name, or null when the platform has none or the machine hides it.
+HMODULE built_in_module(const std::string& name) {
+    return is_system_module(name) ? modules().system_module(name) : nullptr;
+}
+
 bool names_a_path(const std::string& name) {
     return name.find_first_of("/\\") != std::string::npos || name.find(':') != std::string::npos;
 }
@@ -91,7 +96,7 @@ HMODULE load(LPCSTR name, DWORD flags, const void* caller) {
     auto& table = modules();
     std::lock_guard loader(table.loader_lock());
     if (!as_data && !names_a_path(name))
-        if (HMODULE system = table.system_module(name)) return system;
+        if (HMODULE system = built_in_module(name)) return system;
     auto path = find_module_file(name, asking_folder(caller));
     if (!path) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -215,7 +220,7 @@ HMODULE GetModuleHandleA(LPCSTR name) {
     if (win::names_a_path(name)) {
         if (auto path = win::find_module_file(name, {})) found = table.find_path(*path);
     } else {
-        found = table.system_module(name);
+        found = win::built_in_module(name);
         if (found == nullptr) found = table.find_file_name(name);
     }
     if (found == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);

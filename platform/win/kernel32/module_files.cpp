@@ -102,9 +102,9 @@ std::shared_ptr<machine::ModuleRecord> open_data_module(const std::string& path)
     record->kind = machine::ModuleRecord::Kind::data;
     record->path = path;
     if (place) record->bytes.assign(place->table.begin(), place->table.end());
-    std::optional<ResourceTable> table;
-    if (place && record->bytes.empty()) table = ResourceTable();
-    else if (place) table = ResourceTable::parse(record->bytes);
+    std::optional<machine::ResourceTable> table;
+    if (place && record->bytes.empty()) table = machine::ResourceTable();
+    else if (place) table = machine::ResourceTable::parse(record->bytes);
     if (!table) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
@@ -141,7 +141,7 @@ std::shared_ptr<machine::ModuleRecord> loaded_module_record(void* library, const
     if (!place || place->table.empty() || !place->is_elf) return record;
     // The loader mapped the section at the library's base plus the section's address.
     const auto* mapped = reinterpret_cast<const BYTE*>(map->l_addr + place->address);
-    if (auto table = ResourceTable::parse({mapped, place->table.size()})) record->resources = std::move(*table);
+    if (auto table = machine::ResourceTable::parse({mapped, place->table.size()})) record->resources = std::move(*table);
     return record;
 }
 

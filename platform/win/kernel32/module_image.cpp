@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "win/kernel32/resource_table.h"
+#include "machine/resource_table.h"
 
 namespace win {
 namespace {
@@ -82,7 +82,7 @@ std::optional<ResourcePlace> locate_in_elf(std::span<const BYTE> file) {
 }  // namespace
 
 std::optional<ResourcePlace> locate_resource_table(std::span<const BYTE> file) {
-    if (is_res_file(file)) return ResourcePlace{file, 0, false};
+    if (machine::is_res_file(file)) return ResourcePlace{file, 0, false};
     if (file.size() >= SELFMAG && std::memcmp(file.data(), ELFMAG, SELFMAG) == 0)
         return locate_in_elf(file);
     return std::nullopt;

@@ -15,9 +15,9 @@
 #include <sstream>
 #include <vector>
 
-#include "machine/host_error.h"
 #include "machine/paths.h"
 #include "win/error.h"
+#include "win/kernel32/host_error.h"
 #include "win/kernel32/host_file_io.h"
 #include "win/kernel32/text.h"
 
@@ -245,7 +245,7 @@ bool append_text_file(const char* path, std::string_view text) {
         fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     0600);
     if (fd < 0) {
-        SetLastError(machine::windows_error_from_errno(errno));
+        SetLastError(win::windows_error_from_errno(errno));
         return false;
     }
     const std::string bytes = to_text_mode(text);

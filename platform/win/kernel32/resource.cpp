@@ -3,23 +3,23 @@
 
 #include <string>
 
+#include "machine/resource_table.h"
 #include "win/error.h"
 #include "win/kernel32/module_records.h"
-#include "win/kernel32/resource_table.h"
 #include "win/kernel32/text.h"
 
 namespace {
 
 // The entry behind a resource handle, when it is one of this module's entries.
-const win::ResourceEntry* entry_of(const machine::ModuleRecord& record, HRSRC resource) {
+const machine::ResourceEntry* entry_of(const machine::ModuleRecord& record, HRSRC resource) {
     for (const auto& entry : record.resources.entries())
-        if (reinterpret_cast<HRSRC>(const_cast<win::ResourceEntry*>(&entry)) == resource) return &entry;
+        if (reinterpret_cast<HRSRC>(const_cast<machine::ResourceEntry*>(&entry)) == resource) return &entry;
     return nullptr;
 }
 
-const win::ResourceEntry* checked_entry(HMODULE module, HRSRC resource) {
+const machine::ResourceEntry* checked_entry(HMODULE module, HRSRC resource) {
     auto record = win::find_module_record(module);
-    const win::ResourceEntry* entry = record ? entry_of(*record, resource) : nullptr;
+    const machine::ResourceEntry* entry = record ? entry_of(*record, resource) : nullptr;
     if (entry == nullptr) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return entry;
 }
@@ -49,14 +49,14 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    const auto type_key = win::ResourceKey::of_argument(type);
-    const auto name_key = win::ResourceKey::of_argument(name);
+    const auto type_key = machine::ResourceKey::of_argument(type);
+    const auto name_key = machine::ResourceKey::of_argument(name);
     bool type_seen = false;
     for (const auto& entry : record->resources.entries()) {
         if (!type_key || entry.type != *type_key) continue;
         type_seen = true;
         if (name_key && entry.name == *name_key)
-            return reinterpret_cast<HRSRC>(const_cast<win::ResourceEntry*>(&entry));
+            return reinterpret_cast<HRSRC>(const_cast<machine::ResourceEntry*>(&entry));
     }
     SetLastError(type_seen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
@@ -87,7 +87,7 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    const auto text = win::find_string(record->resources, id);
+    const auto text = machine::find_string(record->resources, id);
     if (!text) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return 0;

@@ -29,49 +29,6 @@ bool is_pair(const machine::CodePage& page, unsigned char lead, unsigned char ne
     return page.leads(lead) && page.trails(next);
 }
 
-std::size_t char_length(const machine::CodePage& page, std::string_view text, std::size_t pos) {
-    return pos + 1 < text.size() && is_pair(page, byte_at(text, pos), byte_at(text, pos + 1)) ? 2
-                                                                                            : 1;
-}
-
-// The character at `pos` as one number, case folded: a double-byte character is lead * 256 + trail.
-unsigned folded_char(const machine::CodePage& page, std::string_view text, std::size_t pos,
-                     std::size_t length) {
-    if (length == 2) return byte_at(text, pos) << 8 | byte_at(text, pos + 1);
-    return page.to_lower(byte_at(text, pos));
-}
-
-int compare_no_case(std::string_view a, std::string_view b, std::size_t count) {
-    const auto& page = code_page();
-    std::size_t i = 0;
-    std::size_t j = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        if (i >= a.size() || j >= b.size()) return (i < a.size()) - (j < b.size());
-        const std::size_t la = char_length(page, a, i);
-        const std::size_t lb = char_length(page, b, j);
-        const unsigned ca = folded_char(page, a, i, la);
-        const unsigned cb = folded_char(page, b, j, lb);
-        if (ca != cb) return ca < cb ? -1 : 1;
-        i += la;
-        j += lb;
-    }
-    return 0;
-}
-
-std::string change_case(std::string_view text, bool upper) {
-    const auto& page = code_page();
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size();) {
-        const std::size_t length = char_length(page, out, i);
-        if (length == 1) {
-            const auto b = byte_at(out, i);
-            out[i] = static_cast<char>(upper ? page.to_upper(b) : page.to_lower(b));
-        }
-        i += length;
-    }
-    return out;
-}
-
 // The text a conversion reads: `length` bytes, or up to and with the NUL for -1.
 std::size_t input_length(const void* text, int length, std::size_t unit) {
     if (length >= 0) return static_cast<std::size_t>(length);
@@ -166,14 +123,14 @@ LPSTR CharPrevA(LPCSTR start, LPCSTR current) {
 namespace win {
 
 std::size_t mb_char_length(std::string_view text, std::size_t pos) {
-    return char_length(code_page(), text, pos);
+    return code_page().char_length(text, pos);
 }
 
 std::size_t mb_previous(std::string_view text, std::size_t pos) {
     // Only a walk from the start tells whether a byte is a trail byte.
     const auto& page = code_page();
     std::size_t previous = 0;
-    for (std::size_t i = 0; i < pos && i < text.size(); i += char_length(page, text, i))
+    for (std::size_t i = 0; i < pos && i < text.size(); i += page.char_length(text, i))
         previous = i;
     return previous;
 }
@@ -199,7 +156,7 @@ std::size_t mb_find(std::string_view text, std::string_view what, std::size_t fr
     // going back, says whether a character starts there.
     std::size_t start = 0;
     for (std::size_t at = plain_find(text, what, from); at != npos; at = plain_find(text, what, start)) {
-        while (start < at) start += char_length(page, text, start);
+        while (start < at) start += page.char_length(text, start);
         if (start == at) return at;
     }
     return npos;
@@ -216,23 +173,23 @@ std::size_t mb_rfind(std::string_view text, std::string_view what) {
 
 std::size_t mb_find_any(std::string_view text, std::string_view set, std::size_t from) {
     const auto& page = code_page();
-    for (std::size_t i = 0; i < text.size(); i += char_length(page, text, i)) {
-        if (i >= from && char_length(page, text, i) == 1 &&
+    for (std::size_t i = 0; i < text.size(); i += page.char_length(text, i)) {
+        if (i >= from && page.char_length(text, i) == 1 &&
             set.find(text[i]) != std::string_view::npos)
             return i;
     }
     return npos;
 }
 
-std::string mb_upper(std::string_view text) { return change_case(text, true); }
-std::string mb_lower(std::string_view text) { return change_case(text, false); }
+std::string mb_upper(std::string_view text) { return code_page().change_case(text, true); }
+std::string mb_lower(std::string_view text) { return code_page().change_case(text, false); }
 
 int mb_compare_no_case(std::string_view a, std::string_view b) {
-    return compare_no_case(a, b, npos);
+    return code_page().compare_no_case(a, b, npos);
 }
 
 int mb_compare_no_case(std::string_view a, std::string_view b, std::size_t count) {
-    return compare_no_case(a, b, count);
+    return code_page().compare_no_case(a, b, count);
 }
 
 std::int32_t parse_decimal(std::string_view text) {

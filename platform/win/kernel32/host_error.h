@@ -3,10 +3,10 @@
 
 #include "win/types.h"
 
-namespace machine {
+namespace win {
 
 // The Windows error for an errno value (ENOENT is ERROR_FILE_NOT_FOUND, EACCES is
 // ERROR_ACCESS_DENIED, ...); anything without a counterpart is ERROR_ACCESS_DENIED.
 DWORD windows_error_from_errno(int error);
 
-}  // namespace machine
+}  // namespace win

@@ -1,11 +1,11 @@
 // errno to Windows error codes.
-#include "machine/host_error.h"
+#include "win/kernel32/host_error.h"
 
 #include <cerrno>
 
 #include "win/error.h"
 
-namespace machine {
+namespace win {
 
 DWORD windows_error_from_errno(int error) {
     switch (error) {
@@ -24,4 +24,4 @@ DWORD windows_error_from_errno(int error) {
     }
 }
 
-}  // namespace machine
+}  // namespace win

@@ -10,7 +10,7 @@
 
 #include "win/types.h"
 
-namespace win {
+namespace machine {
 
 // The 32-bit .res format, every number little-endian. The file is a run of entries, each on a
 // 4-byte boundary:
@@ -77,4 +77,4 @@ std::optional<std::u16string> find_string(const ResourceTable& table, UINT id);
 // String `index` (0 to 15) of one string table block; null when the block is too short.
 std::optional<std::u16string> string_in_block(std::span<const BYTE> block, int index);
 
-}  // namespace win
+}  // namespace machine

@@ -1,10 +1,10 @@
 // The checked reader of binary resource tables.
-#include "win/kernel32/resource_table.h"
+#include "machine/resource_table.h"
 
 #include <cctype>
 #include <cstring>
 
-namespace win {
+namespace machine {
 namespace {
 
 std::uint32_t read_u32(std::span<const BYTE> bytes, std::size_t at) {
@@ -135,4 +135,4 @@ std::optional<std::u16string> find_string(const ResourceTable& table, UINT id) {
     return text;
 }
 
-}  // namespace win
+}  // namespace machine
