@@ -129,6 +129,14 @@ HMODULE Modules::find_path(const std::string& path) const {
     return nullptr;
 }
 
+HMODULE Modules::find_data(const std::string& path, const std::string& version) const {
+    std::lock_guard guard(lock_);
+    for (const auto& [key, record] : records_)
+        if (record->kind == ModuleRecord::Kind::data && record->path == path && record->version == version)
+            return reinterpret_cast<HMODULE>(key);
+    return nullptr;
+}
+
 HMODULE Modules::system_module(const std::string& name) {
     const std::string upper = system_code_page().change_case(name, true);
     std::lock_guard guard(lock_);
