@@ -12,7 +12,7 @@
 #include "res/cartridge_resource.h"
 #include "tools/cartridge_details.h"
 #include "tools/shop_online.h"
-#include "win/user32/controls.h"
+#include "win/comctl32/common_controls.h"
 
 using KvoObjectIds::OID_PRINTHEAD_ID;
 using KvoObjectIds::OID_SUPPLY_MASK_27;

@@ -5,6 +5,7 @@
 #include "res/align_resource.h"
 #include "res/tools_resource.h"
 #include "tools/service_steps.h"
+#include "win/comctl32/common_controls.h"
 
 namespace {
 

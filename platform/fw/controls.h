@@ -5,6 +5,7 @@
 
 #include "fw/gdi.h"
 #include "fw/wnd.h"
+#include "win/comctl32/common_controls.h"
 
 class CButton : public CWnd {
   public:

@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "machine/user.h"
 #include "platform/test_machine.h"
+#include "win/comctl32/common_controls.h"
 #include "win/kernel32/module.h"
 #include "win/user32/controls.h"
 #include "win/user32/dialog.h"

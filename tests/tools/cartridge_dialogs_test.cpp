@@ -25,10 +25,10 @@
 #include "res/cartridge_resource.h"
 #include "tools/cartridge_entry_points.h"
 #include "tools/shop_online.h"
+#include "win/comctl32/common_controls.h"
 #include "win/gdi32/gdi.h"
 #include "win/gdi32/print_document.h"
 #include "win/kernel32/module.h"
-#include "win/user32/controls.h"
 #include "win/user32/window.h"
 #include "win/user32/window_picture.h"
 

@@ -13,6 +13,7 @@
 #include "fw/app.h"
 #include "machine/machine.h"
 #include "res/survey_resource.h"
+#include "win/comctl32/common_controls.h"
 #include "win/kernel32/module.h"
 #include "win/user32/dialog.h"
 #include "window_pixels.h"

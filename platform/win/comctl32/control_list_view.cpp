@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win/comctl32/common_controls.h"
 #include "win/comctl32/list_view_paint.h"
 #include "win/user32/control_paint.h"
-#include "win/user32/controls.h"
 #include "win/user32/window_system.h"
 
 namespace win::ui {

@@ -2,8 +2,8 @@
 // every move answers the position before it.
 #include <algorithm>
 
+#include "win/comctl32/common_controls.h"
 #include "win/user32/control_paint.h"
-#include "win/user32/controls.h"
 #include "win/user32/window_system.h"
 
 namespace win::ui {

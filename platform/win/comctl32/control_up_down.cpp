@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "win/comctl32/common_controls.h"
 #include "win/user32/control_actions.h"
 #include "win/user32/control_paint.h"
-#include "win/user32/controls.h"
 #include "win/user32/window_system.h"
 
 namespace win::ui {

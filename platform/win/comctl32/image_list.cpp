@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "win/comctl32/common_controls.h"
 #include "win/error.h"
 #include "win/gdi32/gdi.h"
-#include "win/user32/controls.h"
 
 namespace win::ui {
 

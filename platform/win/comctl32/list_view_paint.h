@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "win/user32/controls.h"
+#include "win/comctl32/common_controls.h"
 
 namespace win::ui {
 

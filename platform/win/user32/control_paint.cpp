@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "win/comctl32/common_controls.h"
 #include "win/comctl32/list_view_paint.h"
 #include "win/user32/controls.h"
 #include "win/user32/icon.h"

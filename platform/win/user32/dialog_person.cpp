@@ -3,6 +3,7 @@
 
 #include "machine/machine.h"
 #include "machine/user.h"
+#include "win/comctl32/common_controls.h"
 #include "win/user32/control_actions.h"
 #include "win/user32/controls.h"
 #include "win/user32/dialog_manager.h"

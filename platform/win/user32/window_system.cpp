@@ -5,6 +5,7 @@
 
 #include "machine/machine.h"
 #include "machine/system.h"
+#include "win/comctl32/common_controls.h"
 #include "win/kernel32/text.h"
 #include "win/user32/controls.h"
 
