@@ -3,8 +3,8 @@
 #include "win/gdi32/gdi.h"
 #include "win/user32/control_paint.h"
 #include "win/user32/controls.h"
-#include "win/user32/gdi_icon.h"
 #include "win/user32/icon.h"
+#include "win/user32/icon_object.h"
 #include "win/user32/window_system.h"
 
 namespace win::ui {

@@ -1,4 +1,6 @@
 // Bitmaps and icons from resources and files: packed DIBs, BMP files, icon files and icon groups.
+#include "win/user32/load_image.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,8 +10,7 @@
 #include "win/error.h"
 #include "win/gdi32/gdi_image.h"
 #include "win/kernel32/resource.h"
-#include "win/user32/gdi_icon.h"
-#include "win/user32/load_image.h"
+#include "win/user32/icon_object.h"
 
 using namespace win::gdi;
 

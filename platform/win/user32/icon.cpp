@@ -1,5 +1,5 @@
 // Icons: creation from bitmaps, description, drawing and destruction.
-#include "win/user32/gdi_icon.h"
+#include "win/user32/icon_object.h"
 
 #include "win/error.h"
 #include "win/gdi32/gdi_dc.h"

@@ -61,7 +61,7 @@ TEST_F(FixturePictures, IconResourceDrawsThroughItsMask) {
 TEST(LoadImage, BitmapFromAFile) {
     auto surface = win::gdi::Surface::make(3, 1, 24);
     surface->set(2, 0, RGB(1, 2, 3));
-    const auto path = std::filesystem::temp_directory_path() / "gdi_load_test_picture.bmp";
+    const auto path = std::filesystem::temp_directory_path() / "load_image_test_picture.bmp";
     ASSERT_TRUE(win::gdi::write_bytes(path.string(), win::gdi::encode_bmp_file(*surface)));
     auto b = static_cast<HBITMAP>(LoadImageA(nullptr, path.string().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(b, nullptr);
