@@ -38,22 +38,29 @@ public:
 
     // One part of the machine (files, registry, spooler, user, ...): made on first use from the
     // machine's description by `T(Machine&)`, then kept for the machine's life. Thread-safe.
+    // A part is made outside the lock of the part list: its constructor may take locks of its
+    // own and ask for other parts, while another thread holding one of those locks asks for a
+    // part too.
     template <class T>
     T& part() {
-        std::lock_guard guard(parts_lock_);
-        auto& slot = parts_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>(*this);
-        return *static_cast<T*>(slot.get());
+        PartSlot& slot = slot_of(std::type_index(typeid(T)));
+        std::call_once(slot.made, [&] { slot.object = std::make_shared<T>(*this); });
+        return *static_cast<T*>(slot.object.get());
     }
 
 private:
+    struct PartSlot {
+        std::once_flag made;  // a constructor that throws leaves it unset, so the next use retries
+        std::shared_ptr<void> object;
+    };
+    PartSlot& slot_of(std::type_index type);
     void load_registered_parts();
 
     std::string folder_;
     IniFile description_;
     std::unique_ptr<Clock> clock_;
-    std::recursive_mutex parts_lock_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
+    std::mutex parts_lock_;
+    std::unordered_map<std::type_index, PartSlot> parts_;  // nodes: a slot never moves
 };
 
 // Registers a part that a machine folder describes, so that Machine::from_folder builds it at
