@@ -1,0 +1,73 @@
+// The reference host's configuration file, whatever its text: every section and key it names is
+// read through each of the host's slots (texts, numbers, reach answers, display strings, resource
+// references and pictures beside the file) into buffers of several sizes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/ini_host.h"
+#include "win/gdi.h"
+#include "win/profile.h"
+
+namespace {
+
+const std::string& config_path() {
+    static const std::string path = [] {
+        std::string pattern = "/tmp/fuzz-host-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern + "/workbay.ini";
+    }();
+    return path;
+}
+
+// The NUL-separated names of a profile list.
+std::vector<std::string> names_in(const std::vector<char>& list) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.size() && list[i] != '\0';) {
+        std::string name(&list[i]);
+        i += name.size() + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void read_every_slot(IniWorkbayHost& host, const std::string& section, const std::string& key) {
+    const char* file = host.GetConfigFile();
+    for (const int size : {1, 7, 260}) {
+        std::vector<char> buffer(static_cast<std::size_t>(size), 'x');
+        host.ReadString(section.c_str(), key.c_str(), "default", buffer.data(), size, file);
+        host.ReadDisplayString(section.c_str(), key.c_str(), buffer.data(), size, file);
+        int id = 0;
+        host.ReadResourceRef(section.c_str(), key.c_str(), file, buffer.data(), size, &id);
+    }
+    (void)host.ReadInt(section.c_str(), key.c_str(), -1, file);
+    (void)host.QueryReach(section.c_str(), file);
+    if (HBITMAP picture = host.ReadBitmap(section.c_str(), key.c_str(), file)) DeleteObject(picture);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(config_path(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    IniWorkbayHost host(config_path());
+    (void)host.GetPrinterName();
+    (void)host.GetPortType();
+    std::vector<char> list(1 << 16);
+    GetPrivateProfileStringA(nullptr, nullptr, "", list.data(), static_cast<DWORD>(list.size()),
+                             config_path().c_str());
+    for (const std::string& section : names_in(list)) {
+        std::vector<char> keys(1 << 16);
+        GetPrivateProfileStringA(section.c_str(), nullptr, "", keys.data(),
+                                 static_cast<DWORD>(keys.size()), config_path().c_str());
+        for (const std::string& key : names_in(keys)) read_every_slot(host, section, key);
+    }
+    return 0;
+}
