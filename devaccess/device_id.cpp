@@ -48,3 +48,7 @@ std::string ReadCommandSet(ADevicePort* port) {
 bool CommandSetNames(const std::string& commandSet, const char* token) {
     return win::mb_find(commandSet, token) != win::npos;
 }
+
+bool CommandSetIsVry(const std::string& commandSet) {
+    return CommandSetNames(commandSet, "VRY") && !CommandSetNames(commandSet, "PCL");
+}

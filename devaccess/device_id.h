@@ -55,3 +55,5 @@ void DestroyDeviceId(ADeviceId* id);
 std::string ReadCommandSet(ADevicePort* port);
 // Whether a command set names `token` ("PCL", "VRY", "DYN") anywhere in it.
 bool CommandSetNames(const std::string& commandSet, const char* token);
+// Whether a printer of this command set speaks VRY: it names VRY and not PCL, which wins.
+bool CommandSetIsVry(const std::string& commandSet);

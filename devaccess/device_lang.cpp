@@ -11,7 +11,7 @@ ADeviceLang* CreateDeviceLang(ADevicePort* port) {
     // The tokens count wherever they stand in the value, and PCL wins over VRY.
     const std::string commandSet = ReadCommandSet(port);
     if (CommandSetNames(commandSet, "PCL")) return new (std::nothrow) CDeviceLangPCL(port);
-    if (CommandSetNames(commandSet, "VRY")) return new (std::nothrow) CDeviceLangVRY(port);
+    if (CommandSetIsVry(commandSet)) return new (std::nothrow) CDeviceLangVRY(port);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // The list operations are in kvo_supplies.cpp.
 #include "devaccess/kvo_device.h"
 
+#include "devaccess/device_id.h"
 #include "devaccess/format_bounded.h"
 #include "devaccess/spooler_helpers.h"
 #include "win/thread.h"
@@ -130,6 +131,13 @@ KvoStatus CDeviceKvo::GetStringAny(const KvoOid* oids, int count, std::string* o
         }
     }
     return status;
+}
+
+bool CDeviceKvo::IsVRYLanguage() {
+    std::string id;
+    if (BeginRequest() != KVO_S_OK || client_.GetDeviceId(&id, DEVICE_ID_MAX_LENGTH) != KVO_S_OK)
+        return false;
+    return CommandSetIsVry(CDeviceId(id).GetCommandSet());
 }
 
 bool CDeviceKvo::ReadText(KvoOid oid, std::string& text) {

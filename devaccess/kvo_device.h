@@ -91,6 +91,8 @@ public:
     bool SetTrayLock(int value) override;
     bool SetDefaultTray(int value) override;
     bool RequestService(int code) override;
+    // By the command set of the device id the library reads; false when it cannot be read.
+    bool IsVRYLanguage() override;
     bool GetEPRInfo(std::vector<CEPRInfo>* list) override;
 
 private:

@@ -12,11 +12,15 @@
 #include "win/controls.h"
 #include "win/error.h"
 #include "win/module.h"
+#include "win/thread.h"
 #include "win/window.h"
 #include "win/window_picture.h"
 
 namespace workbay {
 namespace {
+
+// How long a press waits for the plug-in's workers before it takes their messages again.
+constexpr DWORD kWorkerPollMs = 10;
 
 template <class Proc>
 Proc entry_point(HMODULE module, const char* name) {
@@ -211,6 +215,10 @@ bool Session::press(const std::string& key_or_row) {
     out_ << "press " << (row->key.empty() ? std::to_string(row->index) : row->key) << "  "
          << row->label << "\n";
     SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
+    // A web page is built on a worker, whose result (and the usage survey) comes as a message.
+    do {
+        pump_messages();
+    } while (!win::wait_for_started_threads(kWorkerPollMs));
     pump_messages();
     waits_->flush();
     return true;
@@ -254,8 +262,10 @@ bool Session::open_cartridge(const std::string& entry) {
         out_ << "workbay: the plug-in has no " << entry << "\n";
         return false;
     }
+    // The entry point's name is the dialog's own section: its caption, reach and shop-online
+    // settings are read there.
     out_ << "cartridge " << entry << ": "
-         << (open(host_.get(), 0, 0, host_->GetDeviceSection()) ? "shown" : "refused") << "\n";
+         << (open(host_.get(), 0, 0, entry.c_str()) ? "shown" : "refused") << "\n";
     pump_messages();
     return true;
 }

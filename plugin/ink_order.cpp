@@ -32,11 +32,9 @@ void read_list(AWorkbayHost* host, const char* section, const char* key, CString
 
 // The printer's product number; nothing when the printer does not tell it.
 std::optional<std::string> read_product_number(AWorkbayHost* host, const char* section) {
-    ADevice* device = CreateHostDevice(host, section);
     std::string productNumber;
-    const bool read = device != nullptr && device->GetProductNumber(productNumber);
-    DestroyHostDevice(device);
-    if (!read || productNumber.empty()) return std::nullopt;
+    if (!ReadHostProductNumber(host, section, productNumber) || productNumber.empty())
+        return std::nullopt;
     return productNumber;
 }
 

@@ -64,17 +64,23 @@ std::uint32_t wide_record(const Pen& pen, bool layout03) {
     return bits;
 }
 
+// The colour number of layout 02's pen code: black, cyan, magenta, yellow; 0 for any other type.
+int narrow_colour(int pen_type) {
+    switch (pen_type) {
+    case 1: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    case 6: return 4;
+    default: return 0;
+    }
+}
+
+constexpr int narrow_level_max = 0x7F;
+
 // Layout 02 (version 2): 16 bits; the pen's code says printhead or supply and its colour.
 std::uint32_t narrow_record(const Pen& pen) {
     const auto f = fields_of(pen);
-    int colour = 0;
-    switch (pen.pen_type) {
-    case 1: colour = 1; break;
-    case 4: colour = 2; break;
-    case 5: colour = 3; break;
-    case 6: colour = 4; break;
-    default: break;
-    }
+    const int colour = narrow_colour(pen.pen_type);
     const int code = f.missing || colour == 0 ? 0 : colour + (pen.kind == PenKind::supply ? 4 : 0);
     int condition_code = 0;
     switch (f.condition) {
@@ -87,7 +93,7 @@ std::uint32_t narrow_record(const Pen& pen) {
     std::uint32_t bits = static_cast<std::uint32_t>(code) << 12;
     bits |= static_cast<std::uint32_t>(condition_code) << 9;
     bits |= static_cast<std::uint32_t>(f.health & 0x3) << 7;
-    bits |= static_cast<std::uint32_t>(shown_level(pen) & 0x7F);
+    bits |= static_cast<std::uint32_t>(shown_level(pen) & narrow_level_max);
     return bits;
 }
 
@@ -106,6 +112,18 @@ Layout layout_of(int version) {
 }
 
 }  // namespace
+
+std::optional<std::string> pen_layout_problem(int version, const Pen& pen) {
+    if (version != 2) return std::nullopt;
+    const std::string what = std::string(pen.kind == PenKind::printhead ? "a printhead" : "a supply") +
+                             " of pen type " + std::to_string(pen.pen_type);
+    if (narrow_colour(pen.pen_type) == 0)
+        return what + " has no record in status version 2, whose pens are of types 1, 4, 5 and 6";
+    if (shown_level(pen) > narrow_level_max)
+        return what + " at level " + std::to_string(pen.level) +
+               " has no record in status version 2, whose levels end at 127";
+    return std::nullopt;
+}
 
 std::string compose_status_value(const PrinterState& state) {
     const int version = state.status_version;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "device_id_composer.h"
 #include "object_catalog.h"
 
 namespace sim {
@@ -160,6 +161,18 @@ PrinterState kind_defaults(const std::string& kind) {
         state.identity.command_set = "DYN,VRY";
         state.identity.product_number = "Q3300B";
         state.status_version = 2;
+        // Its status layout has pen codes for black, cyan, magenta and yellow pens only, so it
+        // carries one printhead per ink, beside the supply of that ink.
+        state.pens.clear();
+        for (const PenKind pen_kind : {PenKind::printhead, PenKind::supply}) {
+            for (const Pen& pen : default_printer_state().pens) {
+                if (pen.kind != PenKind::supply) continue;
+                Pen copy = pen;
+                copy.kind = pen_kind;
+                if (pen_kind == PenKind::printhead) copy.level = 0;
+                state.pens.push_back(copy);
+            }
+        }
     }
     return state;
 }
@@ -169,7 +182,13 @@ std::shared_ptr<SimulatedPrinter> printer_from_section(const std::string& kind,
     auto state = kind_defaults(kind);
     // A printer driver is named after its model.
     if (auto driver = section.get("driver")) state.identity.model = *driver;
-    std::vector<std::pair<int, Pen>> pens;
+    struct NumberedPen {
+        int number;
+        Pen pen;
+        const machine::IniEntry* entry;
+    };
+    std::vector<NumberedPen> pens;
+    const machine::IniEntry* version_entry = nullptr;
     struct Later {
         const machine::IniEntry* entry;
         Oid oid;
@@ -189,13 +208,17 @@ std::shared_ptr<SimulatedPrinter> printer_from_section(const std::string& kind,
         else if (key == "product number") id.product_number = v;
         else if (key == "firmware version") id.firmware_version = v;
         else if (key == "date code") id.date_code = v;
-        else if (key == "status version") state.status_version = static_cast<int>(number(entry, v, 0, 4));
+        else if (key == "status version") {
+            state.status_version = static_cast<int>(number(entry, v, 0, 4));
+            version_entry = &entry;
+        }
         else if (key == "feature state") {
             if (!hex_digits(v)) fail(entry, "feature-state digits are hexadecimal");
             state.feature_state = v;
         } else if (key == "status byte") state.status_byte = static_cast<int>(number(entry, v, 0, 255));
         else if (starts_with(key, "pen ")) {
-            pens.emplace_back(static_cast<int>(number(entry, key.substr(4), 1, 15)), pen_from(entry));
+            const auto pen_number = static_cast<int>(number(entry, key.substr(4), 1, 15));
+            pens.push_back({pen_number, pen_from(entry), &entry});
         } else if (key == "battery level") {
             state.power.portable = true;
             state.power.battery_level = static_cast<int>(number(entry, v, 0, 255));
@@ -240,9 +263,16 @@ std::shared_ptr<SimulatedPrinter> printer_from_section(const std::string& kind,
     }
     if (!pens.empty()) {
         std::stable_sort(pens.begin(), pens.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const auto& a, const auto& b) { return a.number < b.number; });
         state.pens.clear();
-        for (auto& [number_of_pen, pen] : pens) state.pens.push_back(pen);
+        for (const auto& numbered : pens) state.pens.push_back(numbered.pen);
+    }
+    // A pen its status layout cannot carry would vanish from the device id, or read as another.
+    for (std::size_t i = 0; i < state.pens.size(); ++i) {
+        const auto problem = pen_layout_problem(state.status_version, state.pens[i]);
+        if (!problem) continue;
+        if (!pens.empty()) fail(*pens[i].entry, *problem);
+        if (version_entry) fail(*version_entry, "default pen " + std::to_string(i + 1) + ": " + *problem);
     }
     auto printer = std::make_shared<SimulatedPrinter>(std::move(state));
     for (const auto& later : objects) {

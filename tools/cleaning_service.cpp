@@ -128,22 +128,29 @@ private:
         return false;
     }
 
+    // The stage's level request; one that failed is told (7594) and ends the cleaning.
     bool Request(const Stage& stage) {
         if (ReachedThroughLibrary(host_, section_)) {
             lastRequest_ = device_.get() != nullptr && device_.get()->Clean(stage.levelCode);
         } else {
-            lastRequest_ = SendRequestJob(host_, KvoObjectIds::OID_CLEAN_LEVEL, stage.jobValue, 1);
+            lastRequest_ = SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_CLEAN_LEVEL,
+                                               stage.jobValue, 1);
         }
-        return lastRequest_;
+        return RequestWentThrough(host_, lastRequest_);
     }
 
-    void PauseAndPrintResult() {
+    // A stage: its request, the pause and the result page. False, after the message 7594, when
+    // the request failed or the page could not be sent: the dialog that says a page is printing
+    // never follows a stage that did not happen.
+    bool RunStage(const Stage& stage) {
+        if (!Request(stage)) return false;
         {
             CWaitCursor wait;
             Sleep(settings_.pause);
         }
-        if (!settings_.printerPrintsPage)
-            service_.PrintDataResource(settings_.dataModule, settings_.dataId, vry_);
+        return settings_.printerPrintsPage ||
+               RequestWentThrough(host_, service_.PrintDataResource(settings_.dataModule,
+                                                                    settings_.dataId, vry_));
     }
 
     void RunOnce() {
@@ -161,22 +168,20 @@ private:
         if (!(printheads() ? PrintheadsReady() : CartridgesReady())) return false;
         if (start != IDC_SERV_ACTION) return false;
 
-        if (Request(kFirstStage)) PauseAndPrintResult();
+        if (!RunStage(kFirstStage)) return false;
         if (Step(settings_.resultPicture, kDoneText, kIntermediateText, {3657, 3658, 3659, note()}) !=
             IDC_SERV_ACTION)
             return false;
 
         if (printheads() && !PrintheadsReady()) return false;
-        Request(kIntermediateStage);
-        PauseAndPrintResult();
+        if (!RunStage(kIntermediateStage)) return false;
         const UINT thirdAction = settings_.twice ? kCleanAgainText : printheads() ? kAdvancedText : kPrimeText;
         const UINT thirdLine = settings_.twice ? 3663u : printheads() ? 3743u : 3665u;
         const int third = Step(settings_.resultPicture, kDoneText, thirdAction, {3657, 3658, thirdLine, note()});
         if (third != IDC_SERV_ACTION || settings_.twice) return third == IDC_SERV_ACTION;
 
         if (printheads() && !PrintheadsReady()) return false;
-        Request(kAdvancedStage);
-        PauseAndPrintResult();
+        if (!RunStage(kAdvancedStage)) return false;
         return Step(settings_.resultPicture, kDoneText, kCleanAgainText,
                     {3671, 3658, printheads() ? 3662u : 3663u, note()}) == IDC_SERV_ACTION;
     }

@@ -1,9 +1,10 @@
-// The tools as the page's feature buttons and its wireless command open them, registered with
-// the page when the tools are linked into the library.
+// The tools as the page's feature buttons and its wireless command open them, and the survey
+// after a usage page, registered with the page when the tools are linked into the library.
 #include "plugin/page_tools.h"
 #include "tools/info_actions.h"
 #include "tools/service_actions.h"
 #include "tools/settings_actions.h"
+#include "tools/usage_survey.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void RunWirelessTestPage(AWorkbayHost* host, const FeatureInfo&, CWnd* page) {
     SetFeatureTool(kPrintSettings, &ShowPrintSettings);
     SetFeatureTool(kPowerSettings, &ShowPowerSettings);
     SetWirelessTestPageTool(&RunWirelessTestPage);
+    SetUsageSurveyTool(&RunUsageSurvey);
     return true;
 }();
 

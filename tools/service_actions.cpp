@@ -52,13 +52,22 @@ void RunClean(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
 }
 
 void RunAlign(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
-    if (host->ReadInt("AlignService", "AlignType", 0, host->GetConfigFile()) == 0)
+    const int type = host->ReadInt("AlignService", "AlignType", 0, host->GetConfigFile());
+    if (type == 0) {
         ShowPrintheadAlignmentPage(host, feature, page);
+    } else if (type == 1) {
+        CVes2 service(kServiceTemplate, host, feature, page);
+        service.RunAlignWizard();
+    }
 }
 
 void RunColorCalibration(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
-    if (host->ReadInt("ColorCalService", "ColorCalVES4", 0, host->GetConfigFile()) != 0)
+    if (host->ReadInt("ColorCalService", "ColorCalVES4", 0, host->GetConfigFile()) != 0) {
         ShowPrintheadColorCalibrationPage(host, feature, page);
+    } else {
+        CVes2 service(kServiceTemplate, host, feature, page);
+        service.RunColorCalibration();
+    }
 }
 
 void ShowPrintheadAlignmentPage(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {

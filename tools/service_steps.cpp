@@ -29,9 +29,12 @@ void ServiceDevice::Release() {
 }
 
 bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device) {
-    if (TwoWayLinkAnswers(device)) return true;
-    ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
-    return false;
+    return RequestWentThrough(host, TwoWayLinkAnswers(device));
+}
+
+bool RequestWentThrough(AWorkbayHost* host, bool done) {
+    if (!done) ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    return done;
 }
 
 CString LoadText(UINT id) {

@@ -30,6 +30,9 @@ private:
 // The two-way check: the printer answers for its firmware version. When it does not, the
 // message 7594 is shown with the printer's name as caption.
 bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device);
+// A request or job that failed is never shown as success: when `done` is false the message 7594
+// is shown, and the flow that asked ends. Answers `done`.
+bool RequestWentThrough(AWorkbayHost* host, bool done);
 
 // One step dialog on template 1002: its picture, title, button captions and lines as string
 // ids (0: none).

@@ -19,17 +19,17 @@ using KvoObjectIds::OID_SERVICE_REQUEST;
 namespace {
 
 constexpr UINT kNoPrintCartridges = 1051;
-constexpr UINT kNoTwoWayLink = 7594;
 constexpr UINT kPrintText = 7505;
 constexpr UINT kCancelText = 7509;
 constexpr UINT kSelfTestTitle = 9053;
 constexpr int kEnumValue = 1;  // the service-request object's value type
 
 // Asks for a printer page: through the device on the management route, else by the job that
-// sets the service-request object (the device of the other route does not take the request).
+// sets the service-request object (the device of the other route does not take the request), or
+// its VRY form for a printer that speaks VRY.
 bool RequestServicePage(AWorkbayHost* host, const char* section, ADevice* device, int page) {
     if (ReachedThroughLibrary(host, section)) return device != nullptr && device->RequestService(page);
-    return SendRequestJob(host, OID_SERVICE_REQUEST, page, kEnumValue);
+    return SendOffRouteRequest(host, device, OID_SERVICE_REQUEST, page, kEnumValue);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void CVes::PrintPQDiagnosticPage() {
         ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
         return;
     }
-    RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC);
+    RequestWentThrough(host, RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC));
 }
 
 void CVes::PrintConfigurationPage() {
@@ -107,16 +107,16 @@ void CVes::PrintConfigurationPage() {
         ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
         return;
     }
-    if (ReachedThroughLibrary(host, section)) {
-        device.get()->PrintConfigurationPage();
-    } else {
-        SendRequestJob(host, OID_SERVICE_REQUEST, PAGE_CONFIGURATION, kEnumValue);
-    }
+    RequestWentThrough(host, ReachedThroughLibrary(host, section)
+                                 ? device.get()->PrintConfigurationPage()
+                                 : SendOffRouteRequest(host, device.get(), OID_SERVICE_REQUEST,
+                                                       PAGE_CONFIGURATION, kEnumValue));
 }
 
 void CVes::PrintNetworkConfigPage() {
     if (!ReachedThroughLibrary(host, section)) {
-        SendRequestJob(host, OID_SERVICE_REQUEST, PAGE_NETWORK_CONFIGURATION, kEnumValue);
+        RequestWentThrough(host, SendOffRouteRequest(host, nullptr, OID_SERVICE_REQUEST,
+                                                     PAGE_NETWORK_CONFIGURATION, kEnumValue));
         return;
     }
     ServiceDevice device(host, section);
@@ -127,8 +127,8 @@ void CVes::PrintNetworkConfigPage() {
         ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
         return;
     }
-    if (device.get() == nullptr || !device.get()->RequestService(PAGE_NETWORK_CONFIGURATION))
-        ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    RequestWentThrough(host, device.get() != nullptr &&
+                                 device.get()->RequestService(PAGE_NETWORK_CONFIGURATION));
 }
 
 BOOL CVes4::OnCommand(WPARAM wParam, LPARAM) {
@@ -141,15 +141,19 @@ BOOL CVes4::OnCommand(WPARAM wParam, LPARAM) {
             ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
             return TRUE;
         }
+        bool done = true;  // a variant without an action asks for nothing
         if (command == IDC_PAGE_PRINT) {
-            RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC);
+            done = RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC);
         } else if (g_nServiceVariant == 4) {
-            device.get()->PrintAlignmentPage();
+            done = device.get()->PrintAlignmentPage();
         } else if (g_nServiceVariant == 6) {
-            device.get()->PrintColorCalibrationPage();
+            done = device.get()->PrintColorCalibrationPage();
         } else if (g_nServiceVariant == 7) {
-            RequestServicePage(host, section, device.get(), PAGE_LINEFEED_CALIBRATION);
+            done = RequestServicePage(host, section, device.get(), PAGE_LINEFEED_CALIBRATION);
         }
+        EndDialog(command);
+        RequestWentThrough(host, done);
+        return TRUE;
     }
     EndDialog(command);
     return TRUE;

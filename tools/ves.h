@@ -52,6 +52,11 @@ public:
     ~CVes2() override;
 
     void CleanCartridges();
+    // The cartridge alignment wizard: the alignment page, the pattern and row pages, the
+    // alignment records and the validation page, pass after pass.
+    void RunAlignWizard();
+    // The colour calibration: the patch page, the patch dialog and the calibration value.
+    void RunColorCalibration();
 };
 
 class CVes4 : public CVes {

@@ -40,7 +40,7 @@ void Cwirelesspage::PrintWirelessTestPage() {
         ShowMessage(nullptr, kNoPrintCartridges, host->GetPrinterName(), MB_OK);
         return;
     }
-    device.get()->PrintWirelessTestPage();
+    RequestWentThrough(host, device.get()->PrintWirelessTestPage());
 }
 
 void Cwirelesspage::PrintTestPageDirect() {

@@ -1,6 +1,6 @@
-// ptemf: writes the plug-in's two metafile pages (print data "EMFDATA" 1043 and 1114) into the
-// folder it is given. A build-time program: it writes the metafile format itself, record by
-// record, and needs no drawing library.
+// ptemf: writes the plug-in's two metafile pages (print data "EMFDATA" 1043, which 1047 shares,
+// and 1114) into the folder it is given. A build-time program: it writes the metafile format
+// itself, record by record, and needs no drawing library.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

@@ -50,10 +50,52 @@ std::string button_kind(HWND button) {
     }
 }
 
-// One line for a control: its id, what it is, its text and its state.
+// A list view's columns (header and width), and a line for each of its rows: the picture's
+// index and the texts of its columns.
+std::string list_view_columns(HWND list, int& columns) {
+    std::string text;
+    for (columns = 0;; ++columns) {
+        char header[256] = "";
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = header;
+        column.cchTextMax = sizeof header;
+        if (!SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(columns),
+                          reinterpret_cast<LPARAM>(&column)))
+            break;
+        text += std::string(columns ? " |" : "") + " \"" + header + "\" " + std::to_string(column.cx);
+    }
+    return text;
+}
+
+std::string list_view_rows(HWND list, int columns) {
+    std::string text;
+    const auto rows = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT row = 0; row < rows; ++row) {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = static_cast<int>(row);
+        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        text += "\n    row " + std::to_string(row) + ", picture " + std::to_string(item.iImage) + ":";
+        for (int column = 0; column < columns; ++column) {
+            char cell[1024] = "";
+            LVITEMA sub{};
+            sub.iSubItem = column;
+            sub.pszText = cell;
+            sub.cchTextMax = sizeof cell;
+            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
+            text += std::string(column ? " |" : "") + " \"" + cell + "\"";
+        }
+    }
+    return text;
+}
+
+// One line for a control: its id, what it is, its text and its state; a list view's rows follow
+// on lines of their own.
 std::string describe_control(HWND control) {
     const std::string kind = class_of(control);
     std::string line = "  [" + std::to_string(GetDlgCtrlID(control)) + "] ";
+    std::string rows;
     if (kind == WC_BUTTONA) {
         line += button_kind(control) + " \"" + window_text(control) + "\"";
     } else if (kind == WC_COMBOBOXA) {
@@ -71,12 +113,16 @@ std::string describe_control(HWND control) {
     } else if (kind == WC_STATICA) {
         line += ((style_of(control) & SS_NOTIFY) ? "clickable text \"" : "text \"") +
                 window_text(control) + "\"";
+    } else if (kind == WC_LISTVIEWA) {
+        int columns = 0;
+        line += "list view of" + list_view_columns(control, columns);
+        rows = list_view_rows(control, columns);
     } else {
         line += kind + " \"" + window_text(control) + "\"";
     }
     if (!IsWindowVisible(control)) line += " (hidden)";
     if (!IsWindowEnabled(control)) line += " (disabled)";
-    return line;
+    return line + rows;
 }
 
 // The control with that id: a child of the dialog, or further down.

@@ -196,6 +196,12 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
                                                          : win::system_module_entry(record->path, entry);
             });
         } else if (record->kind == machine::ModuleRecord::Kind::loaded) {
+            const std::string file = record->path.substr(record->path.find_last_of('/') + 1);
+            if (auto error = machine::current().part<machine::Faults>().strike("GetProcAddress",
+                                                                               {name, file})) {
+                SetLastError(*error != 0 ? *error : ERROR_PROC_NOT_FOUND);
+                return nullptr;
+            }
             found = win::lookup_entry(name, [&](const std::string& entry) {
                 return win::as_function<FARPROC>(win::own_symbol(record->library, entry.c_str()));
             });

@@ -34,7 +34,9 @@ HMODULE LoadLibraryA(LPCSTR name);
 // the file is only read for its resource table (a library or a bare ".rsc" table), never run;
 // any other file fails with ERROR_BAD_EXE_FORMAT. `file` must be null.
 HMODULE LoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags);
-// An exported entry by name: the exact name, then the undecorated form of a stdcall name.
+// An exported entry by name: the exact name, then the undecorated form of a stdcall name. The
+// machine's fault switch "GetProcAddress" (target: the entry's name or the library's file name)
+// hides an entry of a loaded library, as a library of another version would lack it.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 // A loaded module (not one opened as data) by file name, case ignored; null: the main program.

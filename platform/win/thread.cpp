@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "machine/machine.h"
@@ -75,6 +77,19 @@ public:
     using WaitableObject::signal;
 };
 
+// The threads of CreateThread that have not yet returned. Never destroyed: a detached thread may
+// end while the process exits.
+struct StartedThreads {
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+StartedThreads& started_threads() {
+    static auto* threads = new StartedThreads;
+    return *threads;
+}
+
 HANDLE fail(DWORD error) {
     SetLastError(error);
     return nullptr;
@@ -91,9 +106,28 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     auto thread = std::make_shared<win::ThreadObject>(id);
     HANDLE handle = win::register_handle(thread);
     if (thread_id != nullptr) *thread_id = id;
+    auto& started = win::started_threads();
+    {
+        std::lock_guard guard(started.lock);
+        ++started.running;
+    }
     // The thread keeps its object alive; closing the handle does not end it, as on Windows.
-    std::thread([thread, start, parameter] { thread->run(start, parameter); }).detach();
+    std::thread([thread, start, parameter, &started] {
+        thread->run(start, parameter);
+        {
+            std::lock_guard guard(started.lock);
+            --started.running;
+        }
+        started.ended.notify_all();
+    }).detach();
     return handle;
+}
+
+bool win::wait_for_started_threads(DWORD milliseconds) {
+    auto& started = started_threads();
+    std::unique_lock guard(started.lock);
+    return started.ended.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                  [&started] { return started.running == 0; });
 }
 
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exit_code) {

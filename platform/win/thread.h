@@ -64,4 +64,9 @@ private:
     bool signalled_;
 };
 
+// Waits in real time, at most `milliseconds`, until every thread that CreateThread started has
+// returned from its routine; whether they all have. A host uses it to let the plug-in's workers
+// finish and post their results before it goes on.
+bool wait_for_started_threads(DWORD milliseconds);
+
 }  // namespace win

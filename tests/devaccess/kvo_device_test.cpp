@@ -219,6 +219,24 @@ TEST_F(KvoDevice, ReadsTextsAndIntegers) {
     EXPECT_EQ(value, 3);
 }
 
+TEST_F(KvoDevice, SpeaksVryWhenTheDeviceIdItReadsNamesVryAndNotPcl) {
+    struct Case {
+        const char* commandSet;
+        bool vry;
+    };
+    for (const Case c : {Case{"DYN,VRY", true}, Case{"DYN,PCL,VRY", false}, Case{"DYN,PCL,PJL", false}}) {
+        printers_.office->update([&](sim::PrinterState& s) { s.identity.command_set = c.commandSet; });
+        EXPECT_EQ(Make()->IsVRYLanguage(), c.vry) << c.commandSet;
+    }
+    // A device id the library cannot read, or a library that does not load, says nothing of VRY.
+    printers_.office->update([](sim::PrinterState& s) { s.identity.command_set = "DYN,VRY"; });
+    KvoPrinters::Faults().fail({"KvoGetDeviceId", "", 5, 0, 0});
+    EXPECT_FALSE(Make()->IsVRYLanguage());
+    KvoPrinters::Faults().clear();
+    EXPECT_TRUE(Make()->IsVRYLanguage());
+    EXPECT_FALSE(Make("Office", PORT_TYPE_USB, "nosuch.dll")->IsVRYLanguage());
+}
+
 TEST_F(KvoDevice, ConnectsByPortNameOrByTheNetworkPortsHostAddress) {
     auto local = Make("Office", PORT_TYPE_USB);
     auto network = Make("Lab", PORT_TYPE_NETWORK);
@@ -303,7 +321,6 @@ TEST_F(KvoDevice, OperationsTheRouteDoesNotOfferSendNothing) {
     const int values[3] = {1, 2, 3};
     EXPECT_FALSE(device->SendAlignmentValues(values, 3, 1));
     EXPECT_FALSE(device->RequestLangService());
-    EXPECT_FALSE(device->IsVRYLanguage());
     EXPECT_EQ(KvoPrinters::LibraryCalls(), 0u);
 }
 

@@ -21,9 +21,10 @@ TEST(Pages, ThreeGroupsShowTheirRowsInTheirBoxes) {
                       "SupportedFeatures = PQDIAG | colorcal\n"
                       "[InformationPage.Groupboxes.2]\nGroupBoxName = Third\n"
                       "SupportedFeatures = DPOF|POWERSTATUS|HARDWAREINFO|LINEFEEDCAL\n");
-    const WorkbayRun run = run_workbay("--config " + config.path() + " --show");
+    const WorkbayRun run = run_workbay("--config " + config.path() + " --show --log");
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(run.output,
+    ExpectNoMalformedInput(run);
+    EXPECT_EQ(run.output.substr(0, run.output.find("printer log of")),
               "page \"Printer\"\n"
               "  [First]\n"
               "    row 0  CLEAN  &Clean the Print Cartridges\n"
@@ -47,8 +48,9 @@ TEST(Pages, ScreenshotShowsTheBoxesAndRows) {
                       "[InformationPage.Groupboxes.1]\nGroupBoxName = Second\n"
                       "SupportedFeatures = CONFIG\n");
     const std::string shot = (config.folder() / "page.png").string();
-    const WorkbayRun run = run_workbay("--config " + config.path() + " --screenshot " + shot);
+    const WorkbayRun run = run_workbay("--config " + config.path() + " --screenshot " + shot + " --log");
     ASSERT_EQ(run.exit_code, 0) << run.output;
+    ExpectNoMalformedInput(run);
     std::ifstream in(shot, std::ios::binary);
     const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const png_test::Picture picture = png_test::read_png(bytes);
@@ -72,8 +74,9 @@ TEST(Pages, ScreenshotShowsTheBoxesAndRows) {
 TEST(Pages, ServicesCommandShowsItsConfiguredText) {
     TestConfig config(std::string(kHostSection) + "[Services]\nGreeting = Hello from the host\n");
     const WorkbayRun run =
-        run_workbay("--config " + config.path() + " --services --command Greeting --command Nothing");
+        run_workbay("--config " + config.path() + " --services --command Greeting --command Nothing --log");
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    ExpectNoMalformedInput(run);
     EXPECT_NE(run.output.find("Hello from the host"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("message box", run.output.find("command Nothing")), std::string::npos)
         << run.output;
@@ -82,8 +85,9 @@ TEST(Pages, ServicesCommandShowsItsConfiguredText) {
 TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
     TestConfig config(kHostSection);
     for (const char* command : {"usagetally", "USAGETALLY", "UsageTally"}) {
-        const WorkbayRun run = run_workbay("--config " + config.path() + " --command " + command);
+        const WorkbayRun run = run_workbay("--config " + config.path() + " --command " + command + " --log");
         EXPECT_EQ(run.exit_code, 0) << run.output;
+        ExpectNoMalformedInput(run);
         EXPECT_NE(run.output.find(std::string("message box \"") + command +
                                   "\": UsageTally is not available"),
                   std::string::npos)
@@ -91,6 +95,7 @@ TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
     }
 }
 
+// These runs end before a printer is reached, so there is no printer log to look at.
 TEST(Pages, BadCommandLineAndMissingConfigurationFailWithOneLine) {
     EXPECT_EQ(run_workbay("--bogus").exit_code, 2);
     const WorkbayRun missing = run_workbay("--config /nonexistent/workbay.ini --show");
@@ -110,8 +115,10 @@ TEST(Pages, ResourceModuleBesideTheLibraryGivesItsStrings) {
     std::filesystem::create_directories(alone);
     std::filesystem::copy_file(program_folder() / "kavplugin.dll", alone / "kavplugin.dll");
     const WorkbayRun without = run_workbay("--config " + config.path() + " --plugin " +
-                                           (alone / "kavplugin.dll").string() + " --show");
-    const WorkbayRun with = run_workbay("--config " + config.path() + " --show");
+                                           (alone / "kavplugin.dll").string() + " --show --log");
+    const WorkbayRun with = run_workbay("--config " + config.path() + " --show --log");
+    ExpectNoMalformedInput(without);
+    ExpectNoMalformedInput(with);
     EXPECT_NE(with.output.find("row 0  WIRELESSTESTPAGE  Print a &Wireless Test Page"),
               std::string::npos)
         << with.output;

@@ -1,24 +1,61 @@
-// The README's tour on the bundled example machine and configuration.
+// The README's tour on the bundled example machine and configuration, for each of the example's
+// printhead printers: the PCL printer on USB and the printer that speaks VRY on the network.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "workbay_run.h"
 
 namespace {
 
-TEST(Tour, CleansThroughThreeStagesAndPrintsTheConfigurationPage) {
-    const WorkbayRun run = run_workbay(
-        "--config " + (source_folder() / "examples/workbay.ini").string() + " --tour");
+struct ExamplePrinter {
+    const char* queue;
+    const char* port;
+    int portType;
+    const char* resultPage;  // how the printer logs the cleaning's result page
+};
+
+// The example configuration with its [Workbay] printer lines naming `printer`.
+std::string ExampleConfigurationFor(const ExamplePrinter& printer) {
+    std::ifstream in(source_folder() / "examples/workbay.ini");
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Printer = ", 0) == 0) line = std::string("Printer = ") + printer.queue;
+        if (line.rfind("Port = ", 0) == 0) line = std::string("Port = ") + printer.port;
+        if (line.rfind("PortType = ", 0) == 0) line = "PortType = " + std::to_string(printer.portType);
+        out << line << "\n";
+    }
+    return out.str();
+}
+
+class Tour : public ::testing::TestWithParam<ExamplePrinter> {};
+
+TEST_P(Tour, CleansThroughThreeStagesAndPrintsTheConfigurationPage) {
+    TestConfig config(ExampleConfigurationFor(GetParam()));
+    const WorkbayRun run = run_workbay("--config " + config.path() + " --tour");
     ASSERT_EQ(run.exit_code, 0) << run.output;
+    ExpectNoMalformedInput(run);
+    const std::string page = GetParam().resultPage;
     const std::vector<std::string> in_order = {
-        "page \"Services\"", "press CLEAN", "<- press 8593", "&Intermediate Clean",
-        "&Advanced Clean", "&Clean Again", "<- press 2", "press CONFIG", "printer log of",
-        "cleaned level 3", "cleaned level 1", "cleaned level 2", "printed configuration page"};
+        "page \"Services\"", "press CLEAN", "<- press 8593", "&Intermediate Clean", "&Advanced Clean",
+        "&Clean Again", "<- press 2", "press CONFIG", "printer log of", "cleaned level 3", page,
+        "cleaned level 1", page, "cleaned level 2", page, "printed configuration page"};
     std::size_t at = 0;
     for (const std::string& text : in_order) {
         const std::size_t found = run.output.find(text, at);
         ASSERT_NE(found, std::string::npos) << text << "\n" << run.output;
-        at = found;
+        at = found + 1;
     }
+    EXPECT_EQ(run.output.find("message box"), std::string::npos) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ExampleMachine, Tour,
+    ::testing::Values(ExamplePrinter{"Kestrel 5400 Series", "USB001", 2, "printed a page"},
+                      ExamplePrinter{"Kestrel 7700 Series", "IP_192.168.1.20", 3, "printed \"\" (1 page)"}),
+    [](const ::testing::TestParamInfo<ExamplePrinter>& test) {
+        return test.param.portType == 3 ? std::string("VryPrinterOnTheNetwork") : std::string("PclPrinterOnUsb");
+    });
 
 }  // namespace

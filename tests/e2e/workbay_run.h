@@ -2,10 +2,13 @@
 // example machine, and gives back what it printed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -39,6 +42,16 @@ inline WorkbayRun run_workbay(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// What the plug-in sent the printer was all well formed: the run printed the printer's log (its
+// --log step, or the tour's) and no line of it says the printer found malformed input.
+inline void ExpectNoMalformedInput(const WorkbayRun& run) {
+    const std::size_t log = run.output.find("printer log of");
+    ASSERT_NE(log, std::string::npos) << "the run printed no printer log\n" << run.output;
+    std::istringstream in(run.output.substr(log));
+    for (std::string line; std::getline(in, line);)
+        EXPECT_EQ(line.find("malformed"), std::string::npos) << line << "\n" << run.output;
 }
 
 // A configuration file in a folder of the test's own, removed with the object.

@@ -113,3 +113,21 @@ TEST_F(Threads, WrongHandlesFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Threads, AHostCanWaitForEveryStartedThreadToReturn) {
+    Job job;
+    job.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, wait_then_report, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_FALSE(win::wait_for_started_threads(0));
+    SetEvent(job.go);
+    // A real wait, over as soon as the thread has returned.
+    EXPECT_TRUE(win::wait_for_started_threads(60000));
+    EXPECT_NE(job.seen_id, 0u);
+    CloseHandle(thread);
+    CloseHandle(job.go);
+}
+
+}  // namespace

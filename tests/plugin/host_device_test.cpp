@@ -22,11 +22,15 @@ TEST(CreateHostDevice, ReachTwoTakesTheManagementLibraryElseTheDeviceId) {
         EXPECT_EQ(dynamic_cast<CDeviceKvo*>(device) != nullptr, c.management) << c.reach;
         EXPECT_EQ(dynamic_cast<CDeviceDeviceId*>(device) != nullptr, !c.management) << c.reach;
         DestroyHostDevice(device);
+        ADevice* deviceId = CreateHostDeviceIdDevice(&host);
+        EXPECT_NE(dynamic_cast<CDeviceDeviceId*>(deviceId), nullptr) << c.reach;
+        DestroyHostDevice(deviceId);
     }
 }
 
 TEST(CreateHostDevice, NoHostGivesNoDevice) {
     EXPECT_EQ(CreateHostDevice(nullptr, "CLEAN"), nullptr);
+    EXPECT_EQ(CreateHostDeviceIdDevice(nullptr), nullptr);
     DestroyHostDevice(nullptr);
 }
 

@@ -2,11 +2,13 @@
 // management objects, and a bad value names its line.
 #include "printer_description.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "device_id_composer.h"
 #include "machine/machine.h"
 #include "machine/printers.h"
 #include "object_catalog.h"
@@ -88,6 +90,51 @@ INSTANTIATE_TEST_SUITE_P(
                     BadEntry{"object 01.02 = 7 5", "value type 7"},
                     BadEntry{"duplexer = maybe", "neither yes nor no"},
                     BadEntry{"default tray = 99999999999", "outside"}));
+
+// Every kind's own pens are ones its status layout carries: none vanishes from its device id.
+TEST(PrinterDescription, EachKindsPensFitItsStatusLayout) {
+    for (const char* kind : {kPclInkjet, kVryInkjet}) {
+        const PrinterState state = kind_defaults(kind);
+        ASSERT_FALSE(state.pens.empty()) << kind;
+        for (const Pen& pen : state.pens)
+            EXPECT_EQ(pen_layout_problem(state.status_version, pen), std::nullopt) << kind;
+    }
+    const PrinterState vry = kind_defaults(kVryInkjet);
+    EXPECT_EQ(std::count_if(vry.pens.begin(), vry.pens.end(),
+                            [](const Pen& p) { return p.kind == PenKind::printhead; }),
+              4);
+}
+
+// A pen its layout cannot carry is refused on its own line, or, for the kind's own pens, on the
+// line of the layout that cannot carry them.
+TEST(PrinterDescription, PensTheStatusLayoutCannotCarryAreRefused) {
+    struct Case {
+        const char* kind;
+        const char* lines;  // from line 3
+        const char* problem;
+    };
+    const Case cases[] = {
+        {kVryInkjet, "pen 1 = printhead type=2",
+         "pen 1: a printhead of pen type 2 has no record in status version 2"},
+        {kVryInkjet, "pen 1 = supply type=3", "pen 1: a supply of pen type 3 has no record in status version 2"},
+        {kVryInkjet, "pen 1 = supply type=1 level=200", "pen 1: a supply of pen type 1 at level 200 has no record"},
+        {kPclInkjet, "status version = 2",
+         "status version: default pen 2: a printhead of pen type 2 has no record"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const std::string text = std::string("[Printer P]\nport = USB001\n") + c.lines + "\n";
+            printer_from_section(c.kind, section_of(text));
+            ADD_FAILURE() << "accepted " << c.lines;
+        } catch (const machine::DescriptionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(std::string("machine.ini:3: ") + c.problem));
+        }
+    }
+    // The same pens in a layout that carries them, and the layout with pens it carries, are taken.
+    EXPECT_NO_THROW(printer_from_section(kPclInkjet, section_of("[Printer P]\npen 1 = printhead type=2\n")));
+    EXPECT_NO_THROW(printer_from_section(
+        kPclInkjet, section_of("[Printer P]\nstatus version = 2\npen 1 = supply type=5 level=127\n")));
+}
 
 TEST(PrinterDescription, AVerbatimDeviceIdReplacesTheComposedOne) {
     const auto printer = printer_from_section(kPclInkjet, section_of("[Printer P]\ndevice id = MFG:X;MDL\n"));

@@ -33,7 +33,8 @@ struct CleanCase {
     bool result = true;  // the printhead cleaning's answer
     Pens pens = fit;
     int portType = 2;
-    bool firstRequestRefused = false;
+    machine::Fault refusal{};  // none when its call is empty
+    const char* printer = sim::kPclInkjet;
 };
 
 const std::string kAct = "press 8593";
@@ -51,6 +52,7 @@ const std::string kCartsThird = "dialog &Prime|&Done: 3657 3658 3665";
 const std::string kCartsFourth = "dialog &Clean Again|&Done: 3671 3658 3663";
 const std::string kOnce = "dialog Cle&an|&Cancel: 3653 3655";
 const std::string kPage = "printed a page";
+const std::string kPicture = "printed a picture";
 const std::string kPause = "wait 30000";
 const std::string kJob = "wait 500";  // before each request sent as a job
 const std::string kNoCartridges =
@@ -104,11 +106,29 @@ const CleanCase kCases[] = {
     {"InternalEmbeddedPage: the stages pause, the printer prints its own page",
      printheads, library, {{"InternalEmbeddedPage", "1"}}, {kAct, kAct, kCancel},
      {kHeadsStart, "cleaned level 3", kPause, kHeadsSecond, "cleaned level 1", kPause, kHeadsThird}},
-    {"a refused first stage has no pause and no page; the next stage has both",
-     printheads, library, {}, {kAct, kAct, kCancel},
-     {kHeadsStart, kHeadsSecond, "cleaned level 1", kPage, kPause, kHeadsThird}, true, fit, 2, true},
+    {"a refused first stage is told and ends the cleaning: no pause, no page, no dialog that says one prints",
+     printheads, library, {}, {kAct, kAct, kCancel}, {kHeadsStart, kNoLink}, false, fit, 2,
+     {"KvoSetObject", "", 5, 0, 1}},
     {"a refused first job likewise",
-     cartridges, deviceId, {}, {kAct, kCancel}, {kCartsStart, kJob, kCartsSecond}, true, fit, 2, true},
+     cartridges, deviceId, {}, {kAct, kCancel}, {kCartsStart, kJob, kNoLink}, true, fit, 2,
+     {"WritePrinter", "", 5, 0, 1}},
+    {"a refused intermediate stage ends the cleaning after the first",
+     printheads, library, {}, {kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, kNoLink}, false, fit, 2,
+     {"KvoSetObject", "", 5, 1, 1}},
+    {"a result page that cannot be sent is told and ends the cleaning",
+     printheads, library, {}, {kAct, kCancel}, {kHeadsStart, "cleaned level 3", kPause, kNoLink}, true, fit, 2,
+     {"WritePrinter", "", 5, 0, 0}},
+    {"CleanOnce: a refused request is told",
+     printheads, library, {{"CleanOnce", "1"}}, {kAct}, {kOnce, kNoLink}, false, fit, 2,
+     {"KvoSetObject", "", 5, 0, 1}},
+    {"a VRY printer off the library's route is cleaned in VRY and gets the metafile result page",
+     printheads, deviceId, {}, {kAct, kAct, kAct, kCancel},
+     {kHeadsStart, "cleaned level 3", kPicture, kPause, kHeadsSecond, "cleaned level 1", kPicture, kPause,
+      kHeadsThird, "cleaned level 2", kPicture, kPause, kHeadsFourth}, true, fit, 2, {}, sim::kVryInkjet},
+    {"a VRY printer through the library gets the metafile result page too",
+     cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPicture, kPause, kCartsSecond},
+     true, fit, 2, {}, sim::kVryInkjet},
     {"CleanPause sets the pause",
      printheads, library, {{"CleanPause", "12000"}}, {kAct, kCancel},
      {kHeadsStart, "cleaned level 3", kPage, "wait 12000", kHeadsSecond}},
@@ -119,13 +139,13 @@ const CleanCase kCases[] = {
      {kHeadsStart, "cleaned level 3", kPage, "wait 300000", kHeadsSecond}},
     {"CleanPCL names a metafile page of the plug-in",
      cartridges, library, {{"CleanPCL", "1043"}}, {kAct, kCancel},
-     {kCartsStart, "cleaned level 3", "printed a picture", kPause, kCartsSecond}},
+     {kCartsStart, "cleaned level 3", kPicture, kPause, kCartsSecond}},
     {"printheads: CleanPCL names print data in a module of its own",
      printheads, library, {{"CleanPCL", "<module>,7"}}, {kAct, kCancel},
      {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond}},
-    {"cartridges read CleanPCL as a number only: a module reference names no print data",
+    {"cartridges read CleanPCL as a number only: a module reference names no print data, which is told",
      cartridges, library, {{"CleanPCL", "<module>,7"}}, {kAct, kCancel},
-     {kCartsStart, "cleaned level 3", kPause, kCartsSecond}},
+     {kCartsStart, "cleaned level 3", kPause, kNoLink}},
     {"printheads out of ink",
      printheads, library, {}, {kAct}, {kHeadsStart, kNoCartridges}, false, outOfInk},
     {"cartridges: a printer without pens",
@@ -150,7 +170,7 @@ class CleaningFlow : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
     const CleanCase& c = GetParam();
-    ServiceMachine m;
+    ServiceMachine m(false, c.printer);
     m.Route(c.route);
     m.host.portType = c.portType;
     m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
@@ -167,9 +187,7 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
             for (auto& pen : state.pens) pen.status = 4;
         });
     }
-    if (c.firstRequestRefused) {
-        m.devices.Faults().fail({c.route == library ? "KvoSetObject" : "WritePrinter", "", 5, 0, 1});
-    }
+    if (!c.refusal.call.empty()) m.devices.Faults().fail(c.refusal);
     m.Answer(c.answers);
 
     bool result = false;
@@ -189,6 +207,7 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
         EXPECT_EQ(configured, c.kind == printheads && !c.settings.empty() && c.settings[0].second.rfind("<module>", 0) == 0);
     }
     EXPECT_TRUE(m.failures.empty()) << ::testing::PrintToString(m.failures);
+    for (const std::string& line : m.printer->log()) EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CleaningFlow, ::testing::ValuesIn(kCases),

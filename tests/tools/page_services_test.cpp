@@ -26,7 +26,7 @@ const FeatureInfo kLinefeed{7, "LINEFEEDCAL", 6507, 0};
 
 enum Service { pqDiag, config, networkConfig, wireless, alignPage, colorPage, linefeedPage };
 enum Route { library = 2, deviceId = 1 };
-enum Printer { fit, outOfInk, noPens, noLink, refusing };
+enum Printer { fit, outOfInk, noPens, noLink, refusing, failingJobs };
 
 struct PageCase {
     const char* what;
@@ -38,12 +38,15 @@ struct PageCase {
     Printer printer = fit;
     bool network = false;
     std::vector<std::pair<std::string, std::string>> settings{};  // section.key = value
+    const char* kind = sim::kPclInkjet;
 };
 
 const std::string kAct = "press 8593";
 const std::string kJob = "wait 500";
 const std::string kNoLink =
     "message \"The computer is unable to establish two-way communication with the device.\" / P [0]";
+const std::string kNoLinkNet =
+    "message \"The computer is unable to establish two-way communication with the device.\" / N [0]";
 std::string NoCartridges(const std::string& caption, int type) {
     return "message \"No print cartridges have been detected.\" / " + caption + " [" + std::to_string(type) + "]";
 }
@@ -79,9 +82,7 @@ const PageCase kCases[] = {
      {"printed network configuration page", kJob}, {}, fit, true},
     {"network configuration page of a printer without pens", networkConfig, library, {},
      {NoCartridges("Print Network Configuration page", 48)}, {}, noPens, true},
-    {"network configuration page refused", networkConfig, library, {},
-     {"message \"The computer is unable to establish two-way communication with the device.\" / N [0]"}, {},
-     refusing, true},
+    {"network configuration page refused", networkConfig, library, {}, {kNoLinkNet}, {}, refusing, true},
     {"wireless test page", wireless, library, {kAct},
      {"dialog &Print Page|&Cancel: 5522 5523", "printed wireless test page"}, {kWirelessTitle}},
     {"wireless test page off the library's route", wireless, deviceId, {kAct},
@@ -109,6 +110,46 @@ const PageCase kCases[] = {
     {"linefeed calibration off the library's route", linefeedPage, deviceId, {"press 7421"},
      {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525", "calibrated the linefeed", kJob},
      {"Calibrate Linefeed"}},
+    // A request or job that failed is told and ends the service.
+    {"diagnostic page refused", pqDiag, library, {kAct}, {kDiagDialog, kNoLink}, {kDiagTitle}, refusing},
+    {"diagnostic page whose job failed", pqDiag, deviceId, {kAct}, {kDiagDialog, kJob, kNoLink}, {kDiagTitle},
+     failingJobs},
+    {"configuration page refused", config, library, {kAct}, {"dialog &Print|&Cancel: 7604 7605", kNoLink},
+     {kSelfTestTitle}, refusing},
+    {"configuration page whose job failed", config, deviceId, {kAct},
+     {"dialog &Print|&Cancel: 7604 7605", kJob, kNoLink}, {kSelfTestTitle}, failingJobs},
+    {"network configuration page whose job failed", networkConfig, deviceId, {}, {kJob, kNoLinkNet}, {},
+     failingJobs, true},
+    {"wireless test page refused", wireless, library, {kAct}, {"dialog &Print Page|&Cancel: 5522 5523", kNoLink},
+     {kWirelessTitle}, refusing},
+    {"alignment page: Align refused closes the page, then tells", alignPage, library, {"press 7421"},
+     {kAlignDialog, kNoLink}, {"Align the Printheads"}, refusing},
+    {"alignment page: Print whose job failed", alignPage, deviceId, {"press 7420"}, {kAlignDialog, kJob, kNoLink},
+     {"Align the Printheads"}, failingJobs},
+    {"colour calibration page refused", colorPage, library, {"press 7421"},
+     {"dialog Calibr&ate|&Cancel: 7519 7520", kNoLink}, {"Calibrate Color"}, refusing},
+    {"linefeed calibration refused", linefeedPage, library, {"press 7421"},
+     {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525", kNoLink}, {"Calibrate Linefeed"}, refusing},
+    // A printer that speaks VRY, off the library's route: its VRY operations, and for the pages
+    // that have no VRY form the two-way failure message with nothing sent.
+    {"VRY: configuration page", config, deviceId, {kAct},
+     {"dialog &Print|&Cancel: 7604 7605", "printed configuration page"}, {kSelfTestTitle}, fit, false, {},
+     sim::kVryInkjet},
+    {"VRY: diagnostic page has no VRY form", pqDiag, deviceId, {kAct}, {kDiagDialog, kNoLink}, {kDiagTitle}, fit,
+     false, {}, sim::kVryInkjet},
+    {"VRY: network configuration page has no VRY form", networkConfig, deviceId, {}, {kNoLinkNet}, {}, fit, true,
+     {}, sim::kVryInkjet},
+    {"VRY: wireless test page has no VRY form", wireless, deviceId, {kAct},
+     {"dialog &Print Page|&Cancel: 5522 5523", kNoLink}, {kWirelessTitle}, fit, false, {}, sim::kVryInkjet},
+    {"VRY: alignment page", alignPage, deviceId, {"press 7421"}, {kAlignDialog, "printed alignment page"},
+     {"Align the Printheads"}, fit, false, {}, sim::kVryInkjet},
+    {"VRY: the alignment page's Print has no VRY form", alignPage, deviceId, {"press 7420"}, {kAlignDialog, kNoLink},
+     {"Align the Printheads"}, fit, false, {}, sim::kVryInkjet},
+    {"VRY: colour calibration page has no VRY form", colorPage, deviceId, {"press 7421"},
+     {"dialog Calibr&ate|&Cancel: 7519 7520", kNoLink}, {"Calibrate Color"}, fit, false, {}, sim::kVryInkjet},
+    {"VRY: linefeed calibration has no VRY form", linefeedPage, deviceId, {"press 7421"},
+     {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525", kNoLink}, {"Calibrate Linefeed"}, fit, false, {},
+     sim::kVryInkjet},
 };
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.what; }
@@ -117,7 +158,7 @@ class PageServices : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PageServices, DialogsRequestsAndMessages) {
     const PageCase& c = GetParam();
-    ServiceMachine m(c.network);
+    ServiceMachine m(c.network, c.kind);
     m.Route(c.route);
     m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
     for (const auto& [name, value] : c.settings) {
@@ -128,6 +169,7 @@ TEST_P(PageServices, DialogsRequestsAndMessages) {
     if (c.printer == noPens) m.printer->update([](sim::PrinterState& s) { s.pens.clear(); });
     if (c.printer == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
     if (c.printer == refusing) m.devices.Faults().fail({"KvoSetObject", "", 5, 0, 0});
+    if (c.printer == failingJobs) m.devices.Faults().fail({"WritePrinter", "", 5, 0, 0});
     auto& person = m.Answer(c.answers);
 
     switch (c.service) {
@@ -142,6 +184,7 @@ TEST_P(PageServices, DialogsRequestsAndMessages) {
     EXPECT_EQ(m.Transcript(), c.transcript);
     EXPECT_EQ(person.captions, c.captions);
     EXPECT_TRUE(m.failures.empty()) << ::testing::PrintToString(m.failures);
+    for (const std::string& line : m.printer->log()) EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageServices, ::testing::ValuesIn(kCases),

@@ -28,14 +28,16 @@ const std::string kColorDialog = "dialog Calibr&ate|&Cancel: 7519 7520";
 
 const ToolCase kCases[] = {
     {"alignment: the printhead page", 4, {}, {"press 7422"}, {kAlignDialog}},
-    {"alignment: type 1 is the cartridge wizard, not offered", 4, {{"AlignService.AlignType", "1"}}, {}, {}},
+    {"alignment: type 1 is the cartridge wizard", 4, {{"AlignService.AlignType", "1"}}, {"press 2"},
+     {"dialog &Align|&Cancel: 1053 1054 1055"}},
     {"alignment: any other type does nothing", 4, {{"AlignService.AlignType", "2"}}, {}, {}},
     {"cleaning of the printheads", 5, {{"CleanService.CleanVES4", "1"}}, {"press 2"},
      {"dialog Cle&an|&Cancel: 3652 3654 5527"}},
     {"cleaning of the cartridges", 5, {}, {"press 2"}, {"dialog Cle&an|&Cancel: 3653 3655"}},
     {"colour calibration: the printhead page", 6, {{"ColorCalService.ColorCalVES4", "1"}},
      {"press 7422"}, {kColorDialog}},
-    {"colour calibration: 0 is the cartridge wizard, not offered", 6, {}, {}, {}},
+    {"colour calibration: 0 is the cartridge calibration", 6, {}, {"press 2"},
+     {"dialog Calibr&ate|&Cancel: 3674 7520"}},  // 3675 reads as 7520
     {"linefeed calibration", 7, {}, {"press 7422"}, {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525"}},
     {"configuration page", 8, {}, {"press 2"}, {"dialog &Print|&Cancel: 7604 7605"}},
     {"diagnostic page", 9, {}, {"press 2"}, {"dialog &Print|&Cancel: 7527"}},
@@ -77,7 +79,7 @@ TEST(PageTools, OnlyTheBuiltToolsAndTheWirelessTestPageAreRegistered) {
         EXPECT_EQ(GetFeatureTool(id) != nullptr, withTool.count(id) == 1) << g_FeatureTable[id].key;
     EXPECT_EQ(GetFeatureTool(-1), nullptr);
     EXPECT_EQ(GetFeatureTool(FEATURE_COUNT), nullptr);
-    EXPECT_EQ(GetUsageSurveyTool(), nullptr);
+    EXPECT_NE(GetUsageSurveyTool(), nullptr);
 
     ServiceMachine m;
     m.Route(2);

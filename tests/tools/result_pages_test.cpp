@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devaccess/device_machine.h"
+#include "printer_description.h"
 #include "plugin/fake_host.h"
 #include "res/tools_resource.h"
 #include "tools/print_data.h"
@@ -50,6 +51,13 @@ TEST_F(PluginPrintData, BothMetafilePagesPlay) {
         EXPECT_TRUE(PrintDataResourceFrom(&host, "CleanService", plugin, nullptr, id, false)) << id;
         EXPECT_EQ(printer->log().size(), 1u) << ::testing::PrintToString(printer->log());
     }
+}
+
+TEST_F(PluginPrintData, APrinterThatSpeaksVryGetsTheCleaningResultPageThroughItsDriver) {
+    printer->update([](sim::PrinterState& s) { s = sim::kind_defaults(sim::kVryInkjet); });
+    printer->clear_log();
+    EXPECT_TRUE(PrintDataResourceFrom(&host, "CleanService", plugin, nullptr, IDP_CLEANING_RESULT_PAGE, true));
+    EXPECT_EQ(printer->log(), std::vector<std::string>{"printed \"\" (1 page)"});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "devaccess/device_machine.h"
 #include "machine/user.h"
 #include "plugin/fake_host.h"
+#include "printer_description.h"
 #include "win/resource.h"
 
 namespace tools_test {
@@ -26,7 +27,8 @@ inline const std::map<std::string, UINT>& TextIds() {
         std::map<std::string, UINT> out;
         for (UINT id : {3652u, 3653u, 3654u, 3655u, 3657u, 3658u, 3659u, 3662u, 3663u, 3665u, 3671u, 3743u,
                         5522u, 5523u, 5527u, 7527u, 7531u, 7532u, 7604u, 7605u, 7511u, 7512u, 7513u, 7519u,
-                        7520u, 7523u, 7524u, 7525u}) {
+                        7520u, 7523u, 7524u, 7525u, 1053u, 1054u, 1055u, 9009u, 9014u, 9015u, 9016u,
+                        3674u, 3683u, 3691u, 9032u}) {
             char text[600] = "";
             LoadStringA(nullptr, id, text, sizeof text);
             out[text] = id;
@@ -37,20 +39,41 @@ inline const std::map<std::string, UINT>& TextIds() {
 }
 
 // A dialog as the transcript shows it: "action|cancel: line ids" with its visible buttons in
-// template order and its visible texts by string id.
-inline std::string DescribeDialog(const std::string& contents) {
+// template order and its visible texts by string id. With `choices`, also the visible lists by
+// their first and last entries ("[A1..A23]"), radios and check boxes by their text and mark
+// ("(x) Pattern &1", "[ ]"), spins by their position and range ("<11 of 1..21>") and the texts
+// of group boxes.
+inline std::string DescribeDialog(const std::string& contents, bool choices = false) {
     static const std::regex line(R"re(\s*\[(\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
+    static const std::regex list(R"re(\s*\[\d+\] list "(.*)" of(.*?)( \(hidden\))?( \(disabled\))?)re");
+    static const std::regex spin(R"re(\s*\[\d+\] spin at (\d+) of (\d+)\.\.(\d+)( \(hidden\))?( \(disabled\))?)re");
     std::vector<std::string> buttons;
     std::string texts;
     std::istringstream in(contents);
     for (std::string row; std::getline(in, row);) {
         std::smatch m;
+        if (choices && std::regex_match(row, m, list)) {
+            if (m[3].matched) continue;
+            std::string entries = m[2];
+            if (!entries.empty()) entries.erase(0, 1);
+            const auto last = entries.rfind(" | ");
+            texts += " [" + entries.substr(0, entries.find(" | ")) +
+                     (last != std::string::npos ? ".." + entries.substr(last + 3) : "") + "]";
+            continue;
+        }
+        if (choices && std::regex_match(row, m, spin)) {
+            if (!m[4].matched) texts += " <" + std::string(m[1]) + " of " + std::string(m[2]) + ".." + std::string(m[3]) + ">";
+            continue;
+        }
         if (!std::regex_match(row, m, line) || m[4].matched) continue;
         const std::string kind = m[2];
         const std::string text = m[3];
         if (kind == "button" || kind == "default button") {
             buttons.push_back(text);
-        } else if (kind == "text" && !text.empty()) {
+        } else if (choices && (kind.rfind("radio button", 0) == 0 || kind.rfind("check box", 0) == 0)) {
+            const bool ticked = kind.find("ticked") != std::string::npos;
+            texts += kind[0] == 'r' ? std::string(ticked ? " (x) " : " ( ) ") + text : std::string(ticked ? " [x]" : " [ ]");
+        } else if ((kind == "text" || (choices && kind == "group box")) && !text.empty()) {
             const auto it = TextIds().find(text);
             texts += " " + (it != TextIds().end() ? std::to_string(it->second) : "\"" + text + "\"");
         }
@@ -65,8 +88,8 @@ inline std::string DescribeDialog(const std::string& contents) {
 class RecordingPerson final : public machine::Person {
 public:
     using Flush = std::function<void(std::vector<std::string>&)>;
-    RecordingPerson(std::vector<std::string> answers, Flush flush)
-        : answers_(answers.begin(), answers.end()), flush_(std::move(flush)) {}
+    RecordingPerson(std::vector<std::string> answers, Flush flush, bool choices = false)
+        : answers_(answers.begin(), answers.end()), flush_(std::move(flush)), choices_(choices) {}
 
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
         flush_(transcript);
@@ -74,7 +97,7 @@ public:
             transcript.push_back("message \"" + question.text + "\" / " + question.caption);
             return "answer ok";
         }
-        transcript.push_back(DescribeDialog(question.contents));
+        transcript.push_back(DescribeDialog(question.contents, choices_));
         captions.push_back(question.caption);
         if (answers_.empty()) return std::nullopt;
         std::string answer = answers_.front();
@@ -89,12 +112,14 @@ public:
 private:
     std::deque<std::string> answers_;
     Flush flush_;
+    bool choices_;
 };
 
 // What the printer did, kept: requests and pages; the rest of its log (jobs taken, PJL lines)
 // is how those reached it.
 inline std::optional<std::string> PrinterEvent(const std::string& line) {
-    for (const char* kept : {"cleaned level", "printed", "refused", "calibrated", "ran service"}) {
+    for (const char* kept : {"cleaned level", "printed", "refused", "calibrated", "ran service", "alignment",
+                             "second alignment", "closing alignment", "set colour calibration", "malformed"}) {
         if (line.rfind(kept, 0) != 0) continue;
         if (line.rfind("printed a page", 0) == 0) return "printed a page";
         if (line.rfind("printed \"", 0) == 0) return "printed a picture";  // a document of pages
@@ -104,11 +129,11 @@ inline std::optional<std::string> PrinterEvent(const std::string& line) {
 }
 
 // A machine with printer "P" on USB001 (a USB printer interface) and "N" on a network port,
-// and a host that shows one of them.
+// both of the simulated kind `kind`, and a host that shows one of them.
 class ServiceMachine {
 public:
-    explicit ServiceMachine(bool network = false) {
-        sim::PrinterState state = sim::default_printer_state();
+    explicit ServiceMachine(bool network = false, const std::string& kind = sim::kPclInkjet) {
+        sim::PrinterState state = sim::kind_defaults(kind);
         usb = devices.AddSimulatedPrinter("P", "USB001", state);
         state.identity.network_host = "10.0.0.7";
         net = devices.AddSimulatedPrinter("N", "IP_10.0.0.7", state);
@@ -121,11 +146,40 @@ public:
     // Every section reached through the management library (2), or through the device id (1).
     void Route(int reach) { host.defaultReach = reach; }
 
+    // The printer's pens by pen type (1 black, 2 tri-colour, 3 photo ...), none for an empty
+    // list; kNoPenList: a device id without a pen list. With `vry` it speaks VRY and not PCL.
+    void GivePens(const std::vector<int>& types, bool vry = false) {
+        if (types == kNoPenList) {
+            printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 3300;CMD:PCL;");
+            return;
+        }
+        printer->update([&](sim::PrinterState& state) {
+            state.pens.clear();
+            for (int type : types) {
+                sim::Pen pen;
+                pen.pen_type = type;
+                state.pens.push_back(pen);
+            }
+            if (vry) state.identity.command_set = "VRY";
+        });
+    }
+    static inline const std::vector<int> kNoPenList{-1};
+
+    // One call fails: the first of `call`, or with "call@n" the one after n that went through.
+    void FailOnce(std::string call) {
+        unsigned after = 0;
+        if (const auto at = call.find('@'); at != std::string::npos) {
+            after = static_cast<unsigned>(std::stoi(call.substr(at + 1)));
+            call.resize(at);
+        }
+        devices.Faults().fail({call, "", 5, after, 1});
+    }
+
     // The person answers the dialogs with `answers`; the transcript gets what the printer did
     // and the waits of half a second or longer before each dialog and at the end.
     RecordingPerson& Answer(std::vector<std::string> answers) {
-        person_ = std::make_shared<RecordingPerson>(std::move(answers),
-                                                    [this](std::vector<std::string>& out) { Flush(out); });
+        person_ = std::make_shared<RecordingPerson>(
+            std::move(answers), [this](std::vector<std::string>& out) { Flush(out); }, showChoices);
         auto& user = machine::current().part<machine::User>();
         user.set_person(person_);
         user.set_failure_handler([this](const std::string& report) { failures.push_back(report); });
@@ -153,6 +207,7 @@ public:
     std::shared_ptr<sim::SimulatedPrinter> printer;
     FakeHost host;
     std::vector<std::string> failures;
+    bool showChoices = false;  // the transcript shows the dialogs' lists, radios and spins
 
 private:
     void Flush(std::vector<std::string>& out) {
