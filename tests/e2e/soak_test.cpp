@@ -9,14 +9,6 @@
 // it with 10,000 presses.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -27,9 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "workbay_run.h"
-
-extern char** environ;
+#include "asking_run.h"
 
 namespace {
 
@@ -105,15 +95,7 @@ std::string ConfigurationWithRoutes(std::mt19937& random) {
     return at == std::string::npos ? text + routes : text.replace(at, 8, routes);
 }
 
-struct SoakRun {
-    bool exited = false;  // it ended by itself (no crash, no hang)
-    int exit_code = -1;
-    std::string output;
-    long rss_after_first_kb = 0;
-    long peak_rss_kb = 0;
-};
-
-long resident_kb(pid_t pid) {
+long ResidentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
@@ -121,112 +103,17 @@ long resident_kb(pid_t pid) {
     return 0;
 }
 
-// The person at the screen: a step picked at random among those that answer the question workbay
-// showed before its prompt (a button of the dialog that is shown and enabled, Escape or Enter; a
-// button of a message box).
-std::string PickStep(const std::string& question, std::mt19937& random) {
+// The person at the screen: a step picked at random among those that answer the question (a
+// button of the dialog that is shown and enabled, Escape or Enter; a button of a message box).
+std::string RandomStep(const Question& question, std::mt19937& random) {
     std::vector<std::string> steps;
-    std::istringstream lines(question);
-    std::string line;
-    const std::regex button(R"(^  \[(\d+)\] (default )?button ")");
-    const std::regex box_buttons(R"(^  buttons:(.*)$)");
-    bool dialog = false;
-    std::smatch match;
-    while (std::getline(lines, line)) {
-        if (line.find("dialog \"") != std::string::npos) {
-            dialog = true;
-            steps = {"escape", "enter"};
-        } else if (dialog && std::regex_search(line, match, button) &&
-                   line.find("(hidden)") == std::string::npos &&
-                   line.find("(disabled)") == std::string::npos) {
-            steps.push_back("press " + match[1].str());
-        } else if (std::regex_search(line, match, box_buttons)) {
-            dialog = false;
-            steps.clear();
-            std::istringstream names(match[1].str());
-            for (std::string name; names >> name;) steps.push_back("answer " + name);
-        }
+    if (question.box) {
+        for (const std::string& name : question.box_buttons) steps.push_back("answer " + name);
+    } else {
+        steps = {"escape", "enter"};
+        for (int id : question.buttons) steps.push_back("press " + std::to_string(id));
     }
     return steps.empty() ? "escape" : steps[random() % steps.size()];
-}
-
-// Runs workbay with the arguments, answering its questions through standard input, `tmp` as its
-// TMPDIR; notes the resident memory when the press after the first hundred begins; kills it after
-// `silence` without output.
-SoakRun RunWorkbay(const std::vector<std::string>& arguments, std::mt19937& random,
-                   const std::string& tmp, std::chrono::seconds silence) {
-    SoakRun run;
-    int out[2];
-    int in[2];
-    if (::pipe(out) != 0) return run;
-    if (::pipe(in) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    const std::string program = (program_folder() / "workbay").string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment{"TMPDIR=" + tmp};
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::string(*e).rfind("TMPDIR=", 0) != 0) environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(in[0]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        ::close(in[1]);
-        return run;
-    }
-    const std::regex press_line(R"((^|your step> )press [A-Z]+  )");
-    constexpr std::string_view kPrompt = "your step> ";
-    int presses = 0;
-    std::string line;
-    std::string question;  // what workbay showed since its last prompt
-    char chunk[65536];
-    for (;;) {
-        pollfd ready{out[0], POLLIN, 0};
-        if (::poll(&ready, 1, static_cast<int>(silence.count() * 1000)) <= 0) {
-            ::kill(pid, SIGKILL);  // a hang
-            break;
-        }
-        const ssize_t n = ::read(out[0], chunk, sizeof chunk);
-        if (n <= 0) break;
-        run.output.append(chunk, static_cast<std::size_t>(n));
-        for (ssize_t i = 0; i < n; ++i) {
-            question += chunk[i];
-            if (question.ends_with(kPrompt)) {
-                const std::string step = PickStep(question, random) + "\n";
-                question.clear();
-                if (::write(in[1], step.data(), step.size()) != static_cast<ssize_t>(step.size())) break;
-            }
-            if (chunk[i] != '\n') {
-                line += chunk[i];
-                continue;
-            }
-            if (std::regex_search(line, press_line) && ++presses == kFirstPresses + 1)
-                run.rss_after_first_kb = resident_kb(pid);
-            line.clear();
-        }
-    }
-    ::close(out[0]);
-    ::close(in[1]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    run.exited = WIFEXITED(status);
-    run.exit_code = run.exited ? WEXITSTATUS(status) : -1;
-    run.peak_rss_kb = usage.ru_maxrss;
-    return run;
 }
 
 std::set<std::string> FilesBelow(const std::filesystem::path& folder) {
@@ -259,7 +146,16 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     }
     const std::set<std::string> before = FilesBelow(config.folder());
 
-    const SoakRun run = RunWorkbay(arguments, random, tmp.string(), std::chrono::seconds(60));
+    const std::regex press_line(R"((^|your step> )press [A-Z]+  )");
+    int pressed = 0;
+    long rss_after_first_kb = 0;
+    const AskingRun run = RunWorkbayAsking(
+        arguments, tmp.string(), std::chrono::seconds(60),
+        [&](const Question& question) { return RandomStep(question, random); },
+        [&](const std::string& line, pid_t pid) {
+            if (std::regex_search(line, press_line) && ++pressed == kFirstPresses + 1)
+                rss_after_first_kb = ResidentKb(pid);
+        });
     const std::string repeat = "seed " + std::to_string(seed) + ", " + std::to_string(presses) + " presses";
     ASSERT_TRUE(run.exited) << repeat << ": workbay crashed or hung\n"
                             << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
@@ -270,33 +166,33 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     // Every press shows the person a dialog or a box: a feature that fails says so.
     std::istringstream lines(run.output);
     std::string line;
-    std::string pressed;  // the press that has shown nothing yet
+    std::string press;  // the press that has shown nothing yet
     int silent = 0;
     const auto ends_press = [&] {
-        if (pressed.empty()) return;
+        if (press.empty()) return;
         ++silent;
-        ADD_FAILURE() << repeat << ": nothing shown after " << pressed;
+        ADD_FAILURE() << repeat << ": nothing shown after " << press;
     };
-    for (const std::regex press_line(R"((^|your step> )press [A-Z]+  )"); std::getline(lines, line);) {
+    while (std::getline(lines, line)) {
         if (std::regex_search(line, press_line)) {
             ends_press();
-            pressed = line;
+            press = line;
         } else if (line.find("command ") != std::string::npos) {
             ends_press();
-            pressed.clear();
+            press.clear();
         } else if (line.find("dialog \"") != std::string::npos ||
                    line.find("message box \"") != std::string::npos) {
-            pressed.clear();
+            press.clear();
         }
     }
     ends_press();
     EXPECT_EQ(silent, 0);
 
     if (presses > kFirstPresses) {
-        std::cout << "resident after " << kFirstPresses << " presses: " << run.rss_after_first_kb
+        std::cout << "resident after " << kFirstPresses << " presses: " << rss_after_first_kb
                   << " KB, peak: " << run.peak_rss_kb << " KB\n";
-        EXPECT_GT(run.rss_after_first_kb, 0);
-        EXPECT_LE(run.peak_rss_kb - run.rss_after_first_kb, kGrowthLimitKb) << repeat;
+        EXPECT_GT(rss_after_first_kb, 0);
+        EXPECT_LE(run.peak_rss_kb - rss_after_first_kb, kGrowthLimitKb) << repeat;
     }
 
     // Nothing is left behind: the temporary folder holds at most the web pages the browser was
