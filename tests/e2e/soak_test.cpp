@@ -31,11 +31,13 @@ unsigned from_environment(const char* name, unsigned fallback) {
     return text != nullptr && *text != '\0' ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
 }
 
-// The services page of the example configuration and the host commands the plug-in knows.
-const std::vector<std::string> kFeatures = {"CLEAN", "ALIGN", "PQDIAG", "CONFIG",
-                                            "CONTROLPANELLANG", "POWERSETTINGS", "DPOF"};
+// The soak's page: the usage and support pages (web workers), dialogs, services and settings, in
+// two groups; and the information plug-in's host commands.
+const std::vector<std::vector<std::string>> kGroups = {
+    {"USAGETALLY", "ASSISTLINE", "HARDWAREINFO", "POWERSTATUS", "PAPERHANDLING"},
+    {"CLEAN", "ALIGN", "CONFIG", "DPOF"}};
 const std::vector<std::string> kCommands = {"UsageTally", "TorvaneAssistline", "OVERWRITEINI",
-                                            "wirelessnetworktestpage", "wirelessnotsupported", "About"};
+                                            "wirelessnetworktestpage", "wirelessnotsupported"};
 struct FaultKind {
     const char* section;  // the [fault ...] section's name
     const char* value;    // its error, bytes or answer
@@ -85,14 +87,20 @@ std::string MachineWithFaults(std::mt19937& random, unsigned presses) {
     return text.str();
 }
 
-// The example configuration with each feature reached on a route of its own.
-std::string ConfigurationWithRoutes(std::mt19937& random) {
-    std::string text = ExampleText("examples/workbay.ini");
-    std::string routes = "[Reach]\n";
-    for (const std::string& feature : kFeatures)
-        routes += feature + " = " + std::to_string(1 + random() % 2) + "\n";
-    const auto at = text.find("[Reach]\n");
-    return at == std::string::npos ? text + routes : text.replace(at, 8, routes);
+// The example configuration with the soak's page and each feature reached on a route of its own
+// (the first of a repeated section counts).
+std::string Configuration(std::mt19937& random) {
+    std::string text = "[Reach]\n";
+    for (const auto& group : kGroups)
+        for (const std::string& feature : group) text += feature + " = " + std::to_string(1 + random() % 2) + "\n";
+    text += "[InformationPage]\nPageName = Soak\nGroupboxes = 1\nNumOfGroupboxes = " +
+            std::to_string(kGroups.size()) + "\n";
+    for (std::size_t g = 0; g < kGroups.size(); ++g) {
+        text += "[InformationPage.Groupboxes." + std::to_string(g) + "]\nGroupBoxName = Group " +
+                std::to_string(g + 1) + "\nSupportedFeatures = ";
+        for (const std::string& feature : kGroups[g]) text += feature + (&feature == &kGroups[g].back() ? "\n" : "|");
+    }
+    return text + ExampleText("examples/workbay.ini");
 }
 
 long ResidentKb(pid_t pid) {
@@ -128,7 +136,7 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     const unsigned seed = from_environment("PT_SOAK_SEED", 1);
     std::mt19937 random(seed);
 
-    TestConfig config(ConfigurationWithRoutes(random));
+    TestConfig config(Configuration(random));
     std::filesystem::copy(source_folder() / "examples/pictures", config.folder() / "pictures");
     const std::filesystem::path machine = config.folder() / "machine";
     const std::filesystem::path tmp = config.folder() / "tmp";
@@ -137,12 +145,12 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     std::ofstream(machine / "machine.ini") << MachineWithFaults(random, presses);
 
     std::vector<std::string> arguments{"--machine", machine.string(), "--config", config.path(),
-                                       "--services", "--virtual-clock", "--ask"};
+                                       "--virtual-clock", "--ask"};
     for (unsigned i = 0; i < presses; ++i) {
         const bool command = random() % 5 == 0;
         arguments.push_back(command ? "--command" : "--press");
-        arguments.push_back(command ? kCommands[random() % kCommands.size()]
-                                    : kFeatures[random() % kFeatures.size()]);
+        const auto& group = kGroups[random() % kGroups.size()];
+        arguments.push_back(command ? kCommands[random() % kCommands.size()] : group[random() % group.size()]);
     }
     const std::set<std::string> before = FilesBelow(config.folder());
 
@@ -157,13 +165,14 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
                 rss_after_first_kb = ResidentKb(pid);
         });
     const std::string repeat = "seed " + std::to_string(seed) + ", " + std::to_string(presses) + " presses";
-    ASSERT_TRUE(run.exited) << repeat << ": workbay crashed or hung\n"
-                            << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    const std::string end = run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    ASSERT_TRUE(run.exited) << repeat << ": workbay crashed or hung\n" << end;
     // Under the sanitizer tree a leak ends the run with an error of its own.
-    EXPECT_EQ(run.exit_code, 0) << repeat << "\n"
-                                << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    EXPECT_EQ(run.exit_code, 0) << repeat << "\n" << end;
 
-    // Every press shows the person a dialog or a box: a feature that fails says so.
+    // Every press shows the person a dialog or a box: a feature that fails says so. A usage or
+    // support page that opens is shown by the browser, which this run does not watch.
+    const std::regex web_press(R"(press (USAGETALLY|ASSISTLINE)  )");
     std::istringstream lines(run.output);
     std::string line;
     std::string press;  // the press that has shown nothing yet
@@ -176,7 +185,7 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     while (std::getline(lines, line)) {
         if (std::regex_search(line, press_line)) {
             ends_press();
-            press = line;
+            press = std::regex_search(line, web_press) ? "" : line;
         } else if (line.find("command ") != std::string::npos) {
             ends_press();
             press.clear();
