@@ -197,7 +197,10 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     ends_press();
     EXPECT_EQ(silent, 0);
 
-    if (presses > kFirstPresses) {
+    // The sanitizer tree holds freed memory back to catch its later use: memory is measured in
+    // the default tree.
+    const bool sanitized = std::getenv("PT_EXPECT_SANITIZER") != nullptr;
+    if (presses > kFirstPresses && !sanitized) {
         std::cout << "resident after " << kFirstPresses << " presses: " << rss_after_first_kb
                   << " KB, peak: " << run.peak_rss_kb << " KB\n";
         EXPECT_GT(rss_after_first_kb, 0);
