@@ -27,8 +27,9 @@ if(PT_TSAN)
 endif()
 
 if(PT_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(PT_FUZZING=1)
 endif()
 
@@ -37,8 +38,9 @@ function(pt_add_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "PT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The source tree, for the tests' fixtures and the bundled example, however the test is run.
+  target_compile_definitions(${name} PRIVATE PT_SOURCE_TREE="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # pt_add_fuzzer(NAME src... [LIBS lib...]): a libFuzzer target, built only in the fuzz tree.

@@ -106,20 +106,27 @@ public:
 
     bool lost() const { return lost_; }
 
-    bool Int(KvoOid oid, int& value) { return Note(device_.GetInt(oid, &value, nullptr)); }
+    // Once a read has lost the connection, no later one is made: the device would open the
+    // session again, and the operation ends at once.
+    bool Int(KvoOid oid, int& value) {
+        return Ask([&] { return device_.GetInt(oid, &value, nullptr); });
+    }
     bool IntAny(const KvoOid* oids, int count, int& value) {
-        return Note(device_.GetIntAny(oids, count, &value, nullptr));
+        return Ask([&] { return device_.GetIntAny(oids, count, &value, nullptr); });
     }
     bool Text(KvoOid oid, std::string& text) {
-        return Note(device_.GetString(oid, &text, nullptr, KVO_TEXT_ROOM));
+        return Ask([&] { return device_.GetString(oid, &text, nullptr, KVO_TEXT_ROOM); });
     }
     bool TextAny(const KvoOid* oids, int count, std::string& text) {
-        return Note(device_.GetStringAny(oids, count, &text, nullptr, KVO_TEXT_ROOM));
+        return Ask([&] { return device_.GetStringAny(oids, count, &text, nullptr, KVO_TEXT_ROOM); });
     }
 
 private:
-    bool Note(KvoStatus status) {
-        lost_ = lost_ || status == KVO_E_CONNECTION;
+    template <class Read>
+    bool Ask(Read read) {
+        if (lost_) return false;
+        const KvoStatus status = read();
+        lost_ = status == KVO_E_CONNECTION;
         return status == KVO_S_OK;
     }
 
@@ -219,11 +226,10 @@ bool CDeviceKvo::GetPenSupplies(std::vector<CPenSupply>* list, int flags) {
                 const KvoOid valueIds[] = {OID_SUPPLY_VALUE1[n], OID_SUPPLY_VALUE2[n],
                                            OID_SUPPLY_VALUE3[n], OID_SUPPLY_VALUE4[n],
                                            OID_SUPPLY_VALUE5[n], OID_SUPPLY_VALUE6[n]};
-                for (std::size_t v = 0; v < std::size(valueIds) && !reader.lost(); ++v) {
+                for (std::size_t v = 0; v < std::size(valueIds); ++v) {
                     reader.Int(valueIds[v], values[v]);
                 }
-                if (!reader.lost() && !reader.Text(OID_SUPPLY_TEXT3[n], text3) &&
-                    !reader.lost()) {
+                if (!reader.Text(OID_SUPPLY_TEXT3[n], text3)) {
                     const KvoOid idIds[] = {OID_PEN_ID[n], OID_PRINTHEAD_ID[n]};
                     reader.TextAny(idIds, 2, penId);
                 }
@@ -235,7 +241,7 @@ bool CDeviceKvo::GetPenSupplies(std::vector<CPenSupply>* list, int flags) {
         BYTE flag4 = 0;
         if (!masks.answered[MASK_21] && !masks.answered[MASK_20]) {
             int supplyFlags = 0;
-            if (n < static_cast<int>(OID_SUPPLY_FLAGS.size()) && !reader.lost() &&
+            if (n < static_cast<int>(OID_SUPPLY_FLAGS.size()) &&
                 reader.Int(OID_SUPPLY_FLAGS[n], supplyFlags)) {
                 flag3 = (supplyFlags & 0x08) != 0 ? 1 : 0;
                 flag4 = (supplyFlags & 0x02) != 0 ? 1 : 0;
@@ -263,12 +269,8 @@ bool CDeviceKvo::GetPrintheads(std::vector<CPrintHead>* list) {
     int replace = 0;   // mask 04: state 2
     int failed = 0;    // mask 0B: state 3
     reader.Int(OID_SUPPLY_MASK_03, missing);
-    if (!reader.lost()) {
-        reader.Int(OID_SUPPLY_MASK_04, replace);
-    }
-    if (!reader.lost()) {
-        reader.Int(OID_SUPPLY_MASK_0B, failed);
-    }
+    reader.Int(OID_SUPPLY_MASK_04, replace);
+    reader.Int(OID_SUPPLY_MASK_0B, failed);
     if (reader.lost()) {
         return Abandon(list);
     }
@@ -319,10 +321,8 @@ bool CDeviceKvo::GetEPRInfo(std::vector<CEPRInfo>* list) {
         int count = 0;
         int value = 1;  // an entry without a third object counts once
         const bool first = reader.Int(OID_EPR[row.objects[0]], state);
-        const bool second = !reader.lost() && reader.Int(OID_EPR[row.objects[1]], count);
-        if (!reader.lost()) {
-            reader.Int(OID_EPR[row.objects[2]], value);
-        }
+        const bool second = reader.Int(OID_EPR[row.objects[1]], count);
+        reader.Int(OID_EPR[row.objects[2]], value);
         if (reader.lost()) {
             return Abandon(list);
         }

@@ -1,5 +1,6 @@
 // The web pages' placeholder expander over any page and any configured texts, and the reader of
-// the usage-data component's buffer over any bytes. The first byte picks which.
+// the usage-data component's buffer over any bytes. The first byte picks which (bit 0) and the
+// code page (bit 1: the double-byte one).
 //
 // Expander input: the page, then NUL-separated pairs of key and display string of the section.
 #include <cctype>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
+#include "machine/system.h"
 #include "plugin/com_byte_fetch.h"
 #include "plugin/web_page_builder.h"
 #include "plugin/workbay_host.h"
@@ -56,6 +59,22 @@ private:
     }
 };
 
+// Whether escaped text holds none of the bytes that end an attribute or start markup, and every
+// '&' starts one of the five references; read byte by byte, not through the code page's search.
+bool is_escaped(const std::string& text) {
+    static const std::string kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<' || c == '>' || c == '"' || c == '\'') return false;
+        if (c != '&') continue;
+        bool known = false;
+        for (const std::string& reference : kReferences)
+            known = known || text.compare(i, reference.size(), reference) == 0;
+        if (!known) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> split_at_nul(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> parts(1);
     for (std::size_t i = 0; i < size; ++i) {
@@ -69,6 +88,7 @@ std::vector<std::string> split_at_nul(const std::uint8_t* data, std::size_t size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
+    machine::current().part<machine::System>().set_code_page(data[0] & 2 ? 932 : 1252);
     if (data[0] & 1) {
         CString xml;
         if (ReadFetchedXml(data + 1, static_cast<int>(size - 1), xml) &&
@@ -83,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CString page = builder.ExpandPlaceholders(parts[0].c_str());
     // However the texts refer to each other, the expansion stays bounded.
     if (static_cast<std::size_t>(page.GetLength()) > parts[0].size() + (1u << 20) + 1000) std::abort();
-    const CString escaped = HtmlEscape(page);
-    if (escaped.Find('<') >= 0 || escaped.Find('\'') >= 0 || escaped.Find('"') >= 0) std::abort();
+    if (!is_escaped(HtmlEscape(page).str())) std::abort();
     return 0;
 }

@@ -105,6 +105,7 @@ bool CKAVWorkbayPluginDlg::LoadFeatures() {
             char groupName[260];
             std::memset(groupName, 0, sizeof groupName);
             host->ReadDisplayString(groupSection, "GroupBoxName", groupName, sizeof groupName, cfg);
+            groupName[sizeof groupName - 1] = '\0';  // a host may fill the buffer to its end
             GroupInfo group;
             group.name = groupName;
             group.featureCount = appended;

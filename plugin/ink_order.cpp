@@ -54,29 +54,14 @@ std::optional<std::string> read_file(const char* path) {
     return bytes;
 }
 
-// Replaces the file's bytes; true only when every byte was written.
-bool rewrite_file(const char* path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = bytes.empty() ||
-                    (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                               nullptr) != FALSE &&
-                     written == bytes.size());
-    return CloseHandle(file) != FALSE && ok;
-}
-
-// Writes the ink-order text into the file: in place of the text that an earlier run of this
-// command left there, so that the file holds these sections once, or else appended in text
-// mode as the command always did.
+// Writes the ink-order text into the file: in place of the text (whole or cut short) that an
+// earlier run of this command left there, so that the file holds these sections once, or else
+// appended in text mode as the command always did. The file with the text in place is written
+// beside it and takes its place only once whole, so a failed write leaves it as it was.
 bool store_ink_order_text(const char* path, const std::string& text) {
     if (const std::optional<std::string> bytes = read_file(path)) {
-        if (std::optional<std::string> replaced = ReplaceInkOrderText(*bytes, text)) {
-            if (rewrite_file(path, *replaced)) return true;
-            rewrite_file(path, *bytes);
-            return false;
-        }
+        if (std::optional<std::string> replaced = ReplaceInkOrderText(*bytes, text))
+            return win::replace_file_bytes(path, *replaced);
     }
     return win::append_text_file(path, text);
 }

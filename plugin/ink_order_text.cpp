@@ -2,11 +2,13 @@
 #include "plugin/ink_order_text.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "win/profile.h"
 
 namespace {
 
+constexpr const char* kFirstLine = "\n\n[InkOrderParts]\n";
 constexpr const char* kHeader =
     "\n\n[InkOrderParts]\nBlackPrintPart\nYellowPrintPart\nCyanPrintPart\nMagentaPrintPart\n\n\n";
 // The sections of the cartridges by their position in the list; later positions get none.
@@ -21,22 +23,50 @@ std::string cartridge_start(std::size_t position) {
            "]\nPartNumber= ";
 }
 
-// Where the first ink-order text at or after `from` lies in the file: its start and its end.
-std::optional<std::pair<std::size_t, std::size_t>> find_written_text(const std::string& file,
-                                                                      std::size_t from) {
+enum class Match { whole, cut, other };
+
+// Whether the file holds `piece` at `at`; a file that ends within it holds it cut short.
+Match match_at(const std::string& file, std::size_t at, const std::string& piece) {
+    const std::string_view rest = std::string_view(file).substr(at);
+    if (rest.starts_with(piece)) return Match::whole;
+    return std::string_view(piece).starts_with(rest) ? Match::cut : Match::other;
+}
+
+// Where the ink-order text that starts at `start` ends: after its header and each whole section,
+// or at the end of the file when a write was cut short within it; nothing when what starts
+// there is no such text.
+std::optional<std::size_t> written_text_end(const std::string& file, std::size_t start) {
     const std::string header = win::to_text_mode(kHeader);
     const std::string after = win::to_text_mode(kAfterPartNumber);
-    const std::size_t start = file.find(header, from);
-    if (start == std::string::npos) return std::nullopt;
+    switch (match_at(file, start, header)) {
+        case Match::whole: break;
+        case Match::cut: return file.size();
+        case Match::other: return std::nullopt;
+    }
     std::size_t end = start + header.size();
-    for (std::size_t position = 0; position < kSectionCount; ++position) {
+    for (std::size_t position = 0; position < kSectionCount && end < file.size(); ++position) {
         const std::string section = win::to_text_mode(cartridge_start(position));
-        if (file.compare(end, section.size(), section) != 0) break;
+        const Match started = match_at(file, end, section);
+        if (started != Match::whole) return started == Match::cut ? file.size() : end;
         const std::size_t lineEnd = file.find("\r\n", end + section.size());
-        if (lineEnd == std::string::npos || file.compare(lineEnd, after.size(), after) != 0) break;
+        if (lineEnd == std::string::npos) return file.size();  // cut within the part number
+        const Match ended = match_at(file, lineEnd, after);
+        if (ended != Match::whole) return ended == Match::cut ? file.size() : end;
         end = lineEnd + after.size();
     }
-    return std::make_pair(start, end);
+    return end;
+}
+
+// Where the first ink-order text at or after `from` lies in the file: its start and its end. Its
+// first line ("[InkOrderParts]" after a blank line) must be there whole.
+std::optional<std::pair<std::size_t, std::size_t>> find_written_text(const std::string& file,
+                                                                      std::size_t from) {
+    const std::string firstLine = win::to_text_mode(kFirstLine);
+    for (std::size_t start = file.find(firstLine, from); start != std::string::npos;
+         start = file.find(firstLine, start + 1)) {
+        if (const auto end = written_text_end(file, start)) return std::make_pair(start, *end);
+    }
+    return std::nullopt;
 }
 
 }  // namespace

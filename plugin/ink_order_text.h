@@ -13,5 +13,6 @@ std::string InkOrderText(const std::vector<std::string>& partNumbers);
 
 // The file's bytes with `text` (as InkOrderText gives it) in place of the first ink-order text
 // that the command wrote there before, byte for byte in CR LF form, and without any later one;
-// nothing when the file holds no such text.
+// a text that a failed write cut short at the end of the file counts as one once its first line
+// is whole. Nothing when the file holds no such text.
 std::optional<std::string> ReplaceInkOrderText(const std::string& file, const std::string& text);

@@ -5,6 +5,7 @@
 #include "fw/wnd.h"
 #include "plugin/trans_bmp.h"
 #include "res/resource.h"
+#include "win/global_memory.h"
 #include "win/message_box.h"
 #include "win/print_dialog.h"
 #include "win/window.h"
@@ -149,7 +150,11 @@ void PrintWindowImage(HWND window, const char* docName) {
     dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDC | PD_ALLPAGES | PD_NOPAGENUMS | PD_NOSELECTION |
                    PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES;
-    if (!PrintDlgA(&dialog) || dialog.hDC == nullptr) return;
+    if (!PrintDlgA(&dialog)) return;
+    // The settings and names the dialog answers in blocks of its own are ours to free.
+    if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
+    if (dialog.hDC == nullptr) return;
     HDC printer = dialog.hDC;
     HCURSOR before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
 

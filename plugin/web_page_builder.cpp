@@ -7,6 +7,7 @@
 
 #include "devaccess/spooler_helpers.h"
 #include "fw/app.h"
+#include "plugin/host_address.h"
 #include "plugin/ui_helpers.h"
 #include "win/file.h"
 #include "win/file_system.h"
@@ -44,9 +45,11 @@ constexpr const char* kAutoSendUrl = "https://[IPAddress]/index.htm?cat=settings
 constexpr const char* kLeftToRight = "<HTML dir=\"ltr\">";
 constexpr const char* kRightToLeft = "<HTML dir=\"rtl\">";
 
-// Where the XML goes while the page is expanded: it holds no bracket and cannot come from a
-// template or a configured text.
+// Where the XML and the configured addresses go while the page is expanded: they hold no bracket
+// and cannot come from a template or a configured text.
 constexpr const char* kXmlMarker = "\x01XML_DATA\x01";
+constexpr const char* kUrlMarker = "\x01URL\x01";
+constexpr const char* kAutoSendMarker = "\x01AUTOSEND_STATEMENT\x01";
 
 // Every page run of the process, whichever page started it: they write the same files.
 std::mutex& RunLock() {
@@ -92,12 +95,24 @@ CWebPageBuilder::CWebPageBuilder(AWorkbayHost* host, const char* section, CWnd*)
 CWebPageBuilder::~CWebPageBuilder() { delete fetcher_; }
 
 BOOL CWebPageBuilder::Run() {
-    std::lock_guard guard(RunLock());
+    // The failure message runs a message loop, from which a host command may start another run:
+    // it is shown once the lock is released.
+    bool fetchFailed = false;
+    BOOL opened = FALSE;
+    {
+        std::lock_guard guard(RunLock());
+        opened = BuildAndOpen(fetchFailed);
+    }
+    if (fetchFailed) ShowFetchFailure();
+    return opened;
+}
+
+BOOL CWebPageBuilder::BuildAndOpen(bool& fetchFailed) {
     fetcher_ = new CComByteFetch(host_->GetPrinterName());
     const int fetched = fetcher_->Fetch(USAGE_DATA_REQUEST, CLSID_UsageDataComponent,
                                         IID_UsageDataComponent);
     if (fetched != FETCH_OK) {
-        if (fetched != FETCH_REQUEST_FAILED) ShowFetchFailure();
+        fetchFailed = fetched != FETCH_REQUEST_FAILED;
         return FALSE;
     }
     CString xml = fetcher_->GetXml();
@@ -105,29 +120,32 @@ BOOL CWebPageBuilder::Run() {
     fetcher_ = nullptr;
 
     if (usageMode != 0 && usageMode != 1) return FALSE;
-    const CString url = ReadString("URL", usageMode == 1 ? kUsageUrl : kSupportUrl);
     CString page = LoadHtmlResource(AfxGetResourceHandle(), usageMode == 1 ? IDR_USAGE_PAGE
                                                                            : IDR_SUPPORT_PAGE);
     if (page.IsEmpty()) return FALSE;
 
-    // The XML waits outside the page until the page is expanded, so that nothing in it is
-    // taken for a placeholder; its own elements are rewritten in it.
-    ReplaceFirst(page, "[XML_DATA]", kXmlMarker);
-    ReplaceFirst(page, "[URL]", url);
     ReplaceElement(xml, "<Access_Method>", "</Access_Method>",
                    usageMode == 1 ? "usagetally_wbx" : "torvane_assistline");
-    const CString language = GetUiLanguageCode();
+    ReplaceElement(xml, "<Language>", "</Language>", GetUiLanguageCode());
+    // The XML and the configured addresses wait outside the page until it is expanded, so that
+    // nothing in them (an IPv6 literal's brackets) is taken for a placeholder.
+    std::vector<std::pair<const char*, CString>> kept;
+    auto keepOut = [&](const char* placeholder, const char* marker, const CString& value) {
+        ReplaceFirst(page, placeholder, marker);
+        kept.emplace_back(marker, value);
+    };
+    keepOut("[XML_DATA]", kXmlMarker, xml);
+    keepOut("[URL]", kUrlMarker, ReadString("URL", usageMode == 1 ? kUsageUrl : kSupportUrl));
     if (IsRightToLeft()) ReplaceFirst(page, kLeftToRight, kRightToLeft);
-    ReplaceElement(xml, "<Language>", "</Language>", language);
     WriteDisclaimerPage();
     ReplaceFirst(page, "[DISCLAIMER_LINK]", "Disclaimer.html");
     if (host_->GetPortType() == 3 && usageMode == 1) {
         ReplaceFirst(page, "[AUTOSEND]", LoadResourceString(IDS_AUTOSEND_TEXT));
-        ReplaceFirst(page, "[AUTOSEND_STATEMENT]", GetAutoSendUrl());
+        keepOut("[AUTOSEND_STATEMENT]", kAutoSendMarker, GetAutoSendUrl());
         ReplaceFirst(page, "[AUTOSEND_LINK]", LoadResourceString(IDS_AUTOSEND_LINK));
     }
     page = ExpandPlaceholders(page);
-    ReplaceFirst(page, kXmlMarker, HtmlEscape(xml));
+    for (const auto& [marker, value] : kept) ReplaceFirst(page, marker, HtmlEscape(value));
 
     const CString path = WritePage(usageMode == 1 ? "UsageTally.html" : "ASLN.html", page);
     if (path.IsEmpty()) return FALSE;
@@ -142,9 +160,11 @@ CString CWebPageBuilder::WriteDisclaimerPage() {
 }
 
 CString CWebPageBuilder::GetAutoSendUrl() {
+    // The port's host address is the port monitor's, set by whoever made the port: only a name or
+    // an address goes into the link.
     const std::string address = GetPortHostAddress(host_->GetPortName());
     CString url = ReadString("AutoSend", kAutoSendUrl);
-    ReplaceFirst(url, "[IPAddress]", address.c_str());
+    ReplaceFirst(url, "[IPAddress]", IsHostNameOrAddress(address) ? address.c_str() : "");
     return url;
 }
 
@@ -287,24 +307,19 @@ CString LoadHtmlResource(HMODULE module, UINT id) {
 BYTE GetUserLanguageLowByte() { return LOBYTE(GetUserDefaultLangID()); }
 
 CString HtmlEscape(const CString& text) {
-    const std::string& in = text.str();
+    // Byte by byte: none of the five can be a trail byte, and a browser that reads the page in
+    // another code page than ours must still find every one of them escaped.
     std::string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();) {
-        const std::size_t length = win::mb_char_length(in, i);
-        if (length == 1) {
-            switch (in[i]) {
-                case '&': out += "&amp;"; break;
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                case '"': out += "&quot;"; break;
-                case '\'': out += "&#39;"; break;
-                default: out += in[i];
-            }
-        } else {
-            out.append(in, i, length);
+    out.reserve(text.str().size());
+    for (const char c : text.str()) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
         }
-        i += length;
     }
     return CString(std::move(out));
 }

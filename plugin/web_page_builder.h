@@ -40,7 +40,8 @@ public:
     BOOL Run();
     // Writes the disclaimer page and answers its full path.
     CString WriteDisclaimerPage();
-    // The address of the printer's own AutoSend settings page.
+    // The address of the printer's own AutoSend settings page; the port's host address goes in
+    // only when it is a host name or an IP literal.
     CString GetAutoSendUrl();
     // Replaces every "[key,id]" or "[key]" by the section's display string of that key, else
     // string id, else nothing; inserted text is scanned again, at most 16 levels deep, and at
@@ -52,6 +53,9 @@ public:
     CString LoadHtmlResource(HMODULE module, UINT id);
 
 private:
+    // Run's work under the process-wide lock; `fetchFailed` is set when the failure is one the
+    // person is told of.
+    BOOL BuildAndOpen(bool& fetchFailed);
     // What a placeholder's token (the text between its brackets) stands for.
     CString PlaceholderText(std::string token);
     CString LoadResourceString(UINT id);

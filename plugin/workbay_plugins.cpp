@@ -21,6 +21,7 @@ CWorkbayPluginBase<Page>::CWorkbayPluginBase(AWorkbayHost* host_, const char* na
     std::memset(pageTitle, 0, sizeof pageTitle);
     host->ReadDisplayString(titleSection, "PageName", pageTitle, sizeof pageTitle,
                             host->GetConfigFile());
+    pageTitle[sizeof pageTitle - 1] = '\0';  // a host may fill the buffer to its end
 }
 
 template <class Page>

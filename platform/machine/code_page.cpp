@@ -17,6 +17,7 @@ class Cp1252 final : public CodePage {
 public:
     unsigned number() const override { return 1252; }
     bool is_lead_byte(unsigned char) const override { return false; }
+    bool is_trail_byte(unsigned char) const override { return false; }
 
     unsigned char to_upper(unsigned char b) const override {
         if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 0x20);
@@ -73,6 +74,7 @@ public:
     bool is_lead_byte(unsigned char b) const override {
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
+    bool is_trail_byte(unsigned char b) const override { return trail_index(b).has_value(); }
 
     unsigned char to_upper(unsigned char b) const override {
         return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 0x20) : b;

@@ -13,6 +13,9 @@ public:
     virtual ~CodePage() = default;
     virtual unsigned number() const = 0;
     virtual bool is_lead_byte(unsigned char byte) const = 0;
+    // Whether the byte can follow a lead byte as its second half. A lead byte followed by any
+    // other byte is a character of its own, and that byte starts the next one.
+    virtual bool is_trail_byte(unsigned char byte) const = 0;
     // Case of single-byte characters; a byte that is no letter comes back unchanged.
     virtual unsigned char to_upper(unsigned char byte) const = 0;
     virtual unsigned char to_lower(unsigned char byte) const = 0;

@@ -84,6 +84,11 @@ void Faults::limit_writes(const std::string& target, std::size_t max_bytes, Stri
     write_limits_.push_back({target, max_bytes, strikes});
 }
 
+void Faults::fill_disk(const std::string& target, std::size_t free_bytes) {
+    std::lock_guard guard(lock_);
+    free_space_.push_back({target, free_bytes, {}});
+}
+
 void Faults::break_device_id(const std::string& target, const DeviceIdAnswer& answer,
                              Strikes strikes) {
     std::lock_guard guard(lock_);
@@ -105,6 +110,7 @@ void Faults::clear() {
     faults_.clear();
     write_limits_.clear();
     device_ids_.clear();
+    free_space_.clear();
 }
 
 std::optional<std::uint32_t> Faults::strike(const std::string& call,
@@ -126,6 +132,18 @@ std::optional<std::size_t> Faults::write_limit(const std::vector<std::string>& n
 std::optional<DeviceIdAnswer> Faults::device_id_answer(const std::vector<std::string>& names) {
     std::lock_guard guard(lock_);
     return strike_first(device_ids_, names);
+}
+
+std::optional<std::size_t> Faults::take_space(const std::vector<std::string>& names,
+                                              std::size_t wanted) {
+    std::lock_guard guard(lock_);
+    for (auto& disk : free_space_) {
+        if (!matches(disk.target, names)) continue;
+        const std::size_t taken = std::min(wanted, disk.value);
+        disk.value -= taken;
+        return taken;
+    }
+    return std::nullopt;
 }
 
 }  // namespace machine

@@ -1,6 +1,7 @@
 // Fault switches of the machine: a test, or the machine.ini's [fault ...] sections, make any call
 // of the platform layer fail (or write short, or answer a broken device id) for one printer,
-// port or device, or for all of them.
+// port or device, or for all of them; the host's ordinary files answer to them too (by path or
+// folder), and to a disk that fills up.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,9 @@ public:
     void fail(const Fault& fault);
     // Writes to the target (WritePrinter, WriteFile) take at most `max_bytes` and say so.
     void limit_writes(const std::string& target, std::size_t max_bytes, Strikes strikes = {});
+    // Files of the target (a file's path or its folder) take at most `free_bytes` more in all;
+    // a write that finds too little room stores what fits and fails as on a full disk.
+    void fill_disk(const std::string& target, std::size_t free_bytes);
     void break_device_id(const std::string& target, const DeviceIdAnswer& answer,
                          Strikes strikes = {});
     void clear();
@@ -61,6 +65,9 @@ public:
     // Each answer counts as a use of the switch that gave it.
     std::optional<std::size_t> write_limit(const std::vector<std::string>& names);
     std::optional<DeviceIdAnswer> device_id_answer(const std::vector<std::string>& names);
+    // How many of `wanted` bytes still fit on a disk that fills up; they count as taken.
+    std::optional<std::size_t> take_space(const std::vector<std::string>& names,
+                                          std::size_t wanted);
 
 private:
     struct Armed {
@@ -81,6 +88,7 @@ private:
     std::vector<Armed> faults_;
     std::vector<Targeted<std::size_t>> write_limits_;
     std::vector<Targeted<DeviceIdAnswer>> device_ids_;
+    std::vector<Targeted<std::size_t>> free_space_;
 };
 
 }  // namespace machine

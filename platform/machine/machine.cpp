@@ -34,11 +34,6 @@ void Machine::load_registered_parts() {
     for (const auto& load : part_loaders()) load(*this);
 }
 
-Machine::PartSlot& Machine::slot_of(std::type_index type) {
-    std::lock_guard guard(parts_lock_);
-    return parts_[type];
-}
-
 VirtualClock* Machine::virtual_clock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
 
 void Machine::use_real_clock() { clock_ = std::make_unique<RealClock>(); }

@@ -90,22 +90,26 @@ class Player {
 public:
     Player(HDC dc, const ENHMETAHEADER& header, const RECT& target)
         : dc_(dc), objects_(header.nHandles, nullptr) {
+        // Extents and products of 32-bit values are taken in doubles, so none can overflow.
         const double mm_x = header.szlMillimeters.cx > 0 ? header.szlMillimeters.cx * 100.0 : 0;
         const double mm_y = header.szlMillimeters.cy > 0 ? header.szlMillimeters.cy * 100.0 : 0;
         double left = header.rclBounds.left, top = header.rclBounds.top;
-        double width = header.rclBounds.right - header.rclBounds.left;
-        double height = header.rclBounds.bottom - header.rclBounds.top;
-        if (mm_x > 0 && mm_y > 0 && header.rclFrame.right > header.rclFrame.left &&
-            header.rclFrame.bottom > header.rclFrame.top) {
-            left = header.rclFrame.left * header.szlDevice.cx / mm_x;
-            top = header.rclFrame.top * header.szlDevice.cy / mm_y;
-            width = (header.rclFrame.right - header.rclFrame.left) * header.szlDevice.cx / mm_x;
-            height = (header.rclFrame.bottom - header.rclFrame.top) * header.szlDevice.cy / mm_y;
+        double width = extent(header.rclBounds.left, header.rclBounds.right);
+        double height = extent(header.rclBounds.top, header.rclBounds.bottom);
+        const double frame_width = extent(header.rclFrame.left, header.rclFrame.right);
+        const double frame_height = extent(header.rclFrame.top, header.rclFrame.bottom);
+        if (mm_x > 0 && mm_y > 0 && frame_width > 0 && frame_height > 0) {
+            const double device_x = header.szlDevice.cx;
+            const double device_y = header.szlDevice.cy;
+            left = header.rclFrame.left * device_x / mm_x;
+            top = header.rclFrame.top * device_y / mm_y;
+            width = frame_width * device_x / mm_x;
+            height = frame_height * device_y / mm_y;
         }
         frame_left_ = left;
         frame_top_ = top;
-        scale_x_ = width > 0 ? (target.right - target.left) / width : 1.0;
-        scale_y_ = height > 0 ? (target.bottom - target.top) / height : 1.0;
+        scale_x_ = width > 0 ? extent(target.left, target.right) / width : 1.0;
+        scale_y_ = height > 0 ? extent(target.top, target.bottom) / height : 1.0;
         target_left_ = target.left;
         target_top_ = target.top;
     }
@@ -130,6 +134,7 @@ private:
         return (y - page_.window_org.y) * page_.viewport_ext.cy / nonzero(page_.window_ext.cy) + page_.viewport_org.y;
     }
     static double nonzero(LONG v) { return v ? v : 1; }
+    static double extent(LONG from, LONG to) { return static_cast<double>(to) - from; }
     double page_scale_x() const {
         return page_.map_mode == MM_TEXT ? 1.0 : std::fabs(page_.viewport_ext.cx / nonzero(page_.window_ext.cx));
     }
@@ -156,10 +161,13 @@ private:
             DeleteObject(object);
             return false;
         }
-        if (objects_[index]) DeleteObject(objects_[index]);
+        if (objects_[index]) release(objects_[index]);
         objects_[index] = object;
         return true;
     }
+    // Deletes one of the metafile's objects; one still selected gives way to the stock object of
+    // its kind first, since a selected object cannot be deleted.
+    void release(HGDIOBJ object);
     bool select(DWORD index);
     bool remove(DWORD index);
     bool lines(const Record& r, bool to, bool small_points);
@@ -184,16 +192,18 @@ bool Player::select(DWORD index) {
 
 bool Player::remove(DWORD index) {
     if (index == 0 || index >= objects_.size() || !objects_[index]) return false;
-    HGDIOBJ object = objects_[index];
-    // An object still selected gives way to the stock one of its kind first.
+    release(objects_[index]);
+    objects_[index] = nullptr;
+    return true;
+}
+
+void Player::release(HGDIOBJ object) {
     const DWORD kind = GetObjectType(object);
     if (GetCurrentObject(dc_, kind) == object) {
         const int stock = kind == OBJ_PEN ? BLACK_PEN : kind == OBJ_BRUSH ? WHITE_BRUSH : SYSTEM_FONT;
         SelectObject(dc_, GetStockObject(stock));
     }
     DeleteObject(object);
-    objects_[index] = nullptr;
-    return true;
 }
 
 bool Player::lines(const Record& r, bool to, bool small_points) {
@@ -270,7 +280,7 @@ bool Player::picture(const Record& r) {
     if (!dc) return false;
     const POINT from = map(x, y);
     const POINT to = map(static_cast<double>(x) + w, static_cast<double>(y) + h);
-    const BlitRect dest{from.x, from.y, to.x - from.x, to.y - from.y};
+    const BlitRect dest{from.x, from.y, std::int64_t{to.x} - from.x, std::int64_t{to.y} - from.y};
     if (!rop_uses_source(rop)) return blit(*dc, dest, nullptr, BlitRect{}, rop);
     const BYTE* info = r.span(bmi_offset, bmi_size);
     const BYTE* bits = r.span(bits_offset, bits_size);

@@ -12,6 +12,7 @@
 #include "machine/host_error.h"
 #include "machine/paths.h"
 #include "win/error.h"
+#include "win/host_file_io.h"
 
 namespace win {
 
@@ -56,7 +57,8 @@ void set_error_from_errno() { SetLastError(machine::windows_error_from_errno(err
 // A file of the host, open for the access it was opened with.
 class HostFile final : public FileObject {
 public:
-    HostFile(int fd, DWORD access) : fd_(fd), access_(access) {}
+    HostFile(int fd, DWORD access, std::vector<std::string> names)
+        : fd_(fd), access_(access), names_(std::move(names)) {}
     ~HostFile() override { ::close(fd_); }
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
@@ -81,17 +83,10 @@ public:
     bool write(const void* buffer, DWORD size, DWORD& done) override {
         done = 0;
         if ((access_ & GENERIC_WRITE) == 0) return fail(ERROR_ACCESS_DENIED);
-        const auto* bytes = static_cast<const char*>(buffer);
-        while (done < size) {
-            const ssize_t n = ::write(fd_, bytes + done, size - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                set_error_from_errno();
-                return false;
-            }
-            done += static_cast<DWORD>(n);
-        }
-        return true;
+        std::size_t written = 0;
+        const bool ok = write_host_file(fd_, names_, buffer, size, written);
+        done = static_cast<DWORD>(written);
+        return ok;
     }
 
 private:
@@ -102,6 +97,7 @@ private:
 
     int fd_;
     DWORD access_;
+    std::vector<std::string> names_;  // for the fault switches
 };
 
 int open_flags(DWORD access, DWORD disposition) {
@@ -147,7 +143,7 @@ HANDLE open_host_file(const std::string& path, DWORD access, DWORD disposition, 
         set_error_from_errno();
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE handle = register_handle(std::make_shared<HostFile>(fd, access));
+    HANDLE handle = register_handle(std::make_shared<HostFile>(fd, access, host_file_names(path)));
     // Windows reports that an existing file was opened or overwritten where it could have been made.
     const bool may_create = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
     SetLastError(may_create && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

@@ -2,11 +2,13 @@
 #include "win/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "machine/paths.h"
 #include "machine/system.h"
 #include "win/error.h"
+#include "win/host_file_io.h"
 #include "win/text.h"
 
 namespace {
@@ -247,3 +250,58 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer) {
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return static_cast<DWORD>(folder.size());
 }
+
+namespace win {
+
+bool replace_file_bytes(const char* path, std::string_view bytes) {
+    const auto named = host_path(path);
+    if (!named) return false;
+    auto failed = [] {
+        SetLastError(machine::windows_error_from_errno(errno));
+        return false;
+    };
+    // A link is followed to its file, which is the one replaced; a link to nothing is refused.
+    std::string target = *named;
+    struct stat info {};
+    const bool existed = ::stat(target.c_str(), &info) == 0;
+    if (existed) {
+        char* resolved = ::realpath(target.c_str(), nullptr);
+        if (resolved == nullptr) return failed();
+        target = resolved;
+        std::free(resolved);
+        if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+    } else if (errno != ENOENT || ::lstat(target.c_str(), &info) == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    const std::size_t slash = target.rfind('/');
+    std::string replacement = slash == std::string::npos
+                                  ? "." + target
+                                  : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+    replacement += ".XXXXXX";
+    const int fd = ::mkostemp(replacement.data(), O_CLOEXEC);
+    if (fd < 0) return failed();
+    // The file answers to its switches by the name it was given and by the file's own.
+    std::vector<std::string> names = host_file_names(*named);
+    if (target != *named) {
+        const std::vector<std::string> own = host_file_names(target);
+        names.insert(names.end(), own.begin(), own.end());
+    }
+    std::size_t done = 0;
+    bool ok = write_host_file(fd, names, bytes.data(), bytes.size(), done);
+    if (ok && done < bytes.size()) {
+        SetLastError(ERROR_WRITE_FAULT);
+        ok = false;
+    }
+    if (ok && (::fchmod(fd, existed ? info.st_mode & 07777 : 0600) != 0 || ::fsync(fd) != 0))
+        ok = failed();
+    if (::close(fd) != 0 && ok) ok = failed();
+    if (ok && ::rename(replacement.c_str(), target.c_str()) != 0) ok = failed();
+    if (!ok) ::unlink(replacement.c_str());
+    return ok;
+}
+
+}  // namespace win

@@ -1,6 +1,8 @@
 // Files by name: attributes, deletion, directory enumeration, and the temporary folder.
 #pragma once
 
+#include <string_view>
+
 #include "win/file.h"
 #include "win/types.h"
 
@@ -44,3 +46,13 @@ BOOL FindClose(HANDLE find);
 // link, belongs to another user or cannot be made gives 0 (ERROR_ACCESS_DENIED); a buffer of
 // fewer than length + 1 bytes gives the size needed and is left as it was.
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+
+namespace win {
+
+// Gives a file new bytes without ever leaving it half written: they go to a new file beside it
+// (beside the file a link names, so that the link stays), which takes the file's permissions and
+// is then renamed over it; a missing file is made (mode 0600). False with the last error set,
+// the file as it was, when anything fails; a read-only file gives ERROR_ACCESS_DENIED.
+bool replace_file_bytes(const char* path, std::string_view bytes);
+
+}  // namespace win

@@ -73,7 +73,11 @@ std::string normal_absolute(const std::string& path) {
 std::optional<std::string> find_module_file(const std::string& name, const std::string& asking_folder) {
     auto& m = machine::current();
     if (names_a_folder(name)) {
-        auto path = machine::to_host_path(m, name);
+        // A folder that starts at no root or drive lies in the asking module's folder, as a bare
+        // name does: never in the current one.
+        const bool rooted = name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos;
+        if (!rooted && (asking_folder.empty() || asking_folder[0] != '/')) return std::nullopt;
+        auto path = machine::to_host_path(m, rooted ? name : asking_folder + "/" + name);
         if (path && is_regular_file(*path)) return normal_absolute(*path);
         return std::nullopt;
     }

@@ -12,8 +12,9 @@ struct link_map;
 
 namespace win {
 
-// The file a LoadLibrary name stands for: a name with a folder (or drive) as given; a bare name
-// in `asking_folder`, then in the machine's system folder. Names match without regard to case
+// The file a LoadLibrary name stands for: a name from a root or a drive as given, one with a
+// relative folder below `asking_folder`; a bare name in `asking_folder`, then in the machine's
+// system folder; never in the current folder. Names match without regard to case
 // where the exact file is missing. Null when there is no such regular file.
 std::optional<std::string> find_module_file(const std::string& name, const std::string& asking_folder);
 

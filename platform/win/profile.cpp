@@ -18,6 +18,7 @@
 #include "machine/host_error.h"
 #include "machine/paths.h"
 #include "win/error.h"
+#include "win/host_file_io.h"
 #include "win/text.h"
 
 namespace {
@@ -249,18 +250,13 @@ bool append_text_file(const char* path, std::string_view text) {
     }
     const std::string bytes = to_text_mode(text);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            SetLastError(machine::windows_error_from_errno(errno));
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    bool ok = write_host_file(fd, host_file_names(*host), bytes.data(), bytes.size(), done);
+    if (ok && done < bytes.size()) {
+        SetLastError(ERROR_WRITE_FAULT);
+        ok = false;
     }
     ::close(fd);
-    return true;
+    return ok;
 }
 
 }  // namespace win

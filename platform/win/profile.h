@@ -27,9 +27,10 @@ namespace win {
 // Text as a Windows text-mode write stores it: every "\n" becomes "\r\n".
 std::string to_text_mode(std::string_view text);
 
-// Appends `text` in text mode to the end of the file, making the file (mode 0600) when it is
-// missing. False with the last error when the file cannot be opened or written (a read-only file
-// gives ERROR_ACCESS_DENIED); the file is open only for the call and is not locked.
+// Appends `text` in text mode to the end of the file (the file a link names), making the file
+// (mode 0600) when it is missing. False with the last error when the file cannot be opened or
+// written, or took only part of the text (a read-only file gives ERROR_ACCESS_DENIED); the file
+// is open only for the call and is not locked.
 bool append_text_file(const char* path, std::string_view text);
 
 }  // namespace win

@@ -24,8 +24,14 @@ unsigned char byte_at(std::string_view text, std::size_t pos) {
     return static_cast<unsigned char>(text[pos]);
 }
 
+// Whether two bytes are one double-byte character: a lead byte and a byte that can follow it.
+bool is_pair(const machine::CodePage& page, unsigned char lead, unsigned char next) {
+    return page.is_lead_byte(lead) && page.is_trail_byte(next);
+}
+
 std::size_t char_length(const machine::CodePage& page, std::string_view text, std::size_t pos) {
-    return page.is_lead_byte(byte_at(text, pos)) && pos + 1 < text.size() ? 2 : 1;
+    return pos + 1 < text.size() && is_pair(page, byte_at(text, pos), byte_at(text, pos + 1)) ? 2
+                                                                                            : 1;
 }
 
 // The character at `pos` as one number, case folded: a double-byte character is lead * 256 + trail.
@@ -100,7 +106,7 @@ int MultiByteToWideChar(UINT number, DWORD flags, LPCSTR text, int length, LPWST
         std::optional<char16_t> unit;
         std::size_t used = 1;
         if (page->is_lead_byte(lead)) {
-            if (i + 1 < in.size()) {
+            if (i + 1 < in.size() && page->is_trail_byte(byte_at(in, i + 1))) {
                 unit = page->decode(lead, byte_at(in, i + 1));
                 used = 2;
             }
@@ -146,8 +152,8 @@ int WideCharToMultiByte(UINT number, DWORD, LPCWSTR wide, int length, LPSTR text
 
 LPSTR CharNextA(LPCSTR current) {
     if (current == nullptr || *current == '\0') return const_cast<LPSTR>(current);
-    const bool pair = code_page().is_lead_byte(static_cast<unsigned char>(*current)) &&
-                      current[1] != '\0';
+    const bool pair = is_pair(code_page(), static_cast<unsigned char>(current[0]),
+                              static_cast<unsigned char>(current[1]));
     return const_cast<LPSTR>(current + (pair ? 2 : 1));
 }
 

@@ -28,7 +28,8 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int length, L
                         int size, LPCSTR default_char, LPBOOL used_default);
 
 // The next character after the one at `current`, or the end; the character before `current`,
-// or `start`. A lead byte is taken together with its trail byte.
+// or `start`. A lead byte is taken together with the byte after it only when that byte can be
+// a trail byte; otherwise the lead byte is a character of its own.
 LPSTR CharNextA(LPCSTR current);
 LPSTR CharPrevA(LPCSTR start, LPCSTR current);
 
@@ -36,8 +37,8 @@ namespace win {
 
 inline constexpr std::size_t npos = std::string_view::npos;
 
-// The byte length of the character that starts at `pos` (1, or 2 for a lead byte that has its
-// trail byte within the text).
+// The byte length of the character that starts at `pos` (1, or 2 for a lead byte followed within
+// the text by a byte that can be a trail byte).
 std::size_t mb_char_length(std::string_view text, std::size_t pos);
 // The start of the character before the one at `pos` (pos > 0).
 std::size_t mb_previous(std::string_view text, std::size_t pos);

@@ -110,6 +110,29 @@ TEST(CounterPoll, ARequestRefusedTwiceGetsThroughTheThirdTime) {
     EXPECT_EQ(DeviceMachine::Clock().sleeps().size(), 2u);
 }
 
+TEST(CounterPoll, TheRequestsRetriesAndThePollShareOneTimeOut) {
+    CounterFixture f;
+    f.printer->silent = true;
+    DeviceMachine::Faults().fail({"WriteFile", "P", ERROR_BUSY, 0, 1000});
+    CDeviceCounterLangPCL counter(f.port.get());
+    std::string text;
+    EXPECT_FALSE(counter.GetString(249, text, 3000));
+    // A thousand milliseconds went on the refused writes: the poll has what is left.
+    EXPECT_EQ(f.printer->idQueries, 2000);
+    EXPECT_EQ(DeviceMachine::Clock().sleeps().size(), 3000u);
+}
+
+TEST(CounterPoll, ADeviceIdThatCannotBeReadIsAskedAgain) {
+    CounterFixture f;
+    f.printer->lateBy = 1;
+    DeviceMachine::Faults().fail({"DeviceIoControl", "P", ERROR_BUSY, 0, 3});
+    CDeviceCounterLangPCL counter(f.port.get());
+    std::string text;
+    EXPECT_TRUE(counter.GetString(249, text, 3000));
+    EXPECT_EQ(text, "03876501");
+    EXPECT_EQ(DeviceMachine::Calls("DeviceIoControl").size(), 5u);  // three failed, then two
+}
+
 TEST(CounterPoll, VryRequestAndTrailerPackets) {
     CounterFixture f("VRY,DYN");
     CDeviceCounterLangVRY counter(f.port.get());

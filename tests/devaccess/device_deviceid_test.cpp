@@ -273,6 +273,17 @@ TEST(DeviceIdDevice, AVryPrinterGetsTheVryWriter) {
                                         "24 00 10 00 00 0C 00 01 00 00 15 00 0A FF FF 24"}));
 }
 
+TEST(DeviceIdDevice, ACommandSetNamingBothLanguagesGetsThePclWriter) {
+    for (const char* commands : {"PCL,VRY,DYN", "VRY,PCL,DYN"}) {
+        DeviceFixture f("", commands);
+        EXPECT_FALSE(f.device->IsVRYLanguage()) << commands;
+        EXPECT_TRUE(f.device->PrintConfigurationPage()) << commands;
+        const auto traffic = f.printer->Traffic();
+        ASSERT_EQ(traffic.size(), 1u) << commands;
+        EXPECT_EQ(traffic[0].substr(0, 2), "1B") << commands;  // a PCL escape, no VRY packet
+    }
+}
+
 TEST(DeviceIdDevice, APrinterWithoutAPortAnswersNothing) {
     DeviceMachine m;
     CDeviceDeviceId device("Nobody", PORT_TYPE_USB, false, INVALID_HANDLE_VALUE);
@@ -378,12 +389,22 @@ INSTANTIATE_TEST_SUITE_P(
         SupplyCase{"Entry14Byte8", {Pen(3)}, "0E0008", 3, {{10, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
         SupplyCase{"Entry14Byte4", {Pen(3)}, "0E0004", 3, {{1, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
         SupplyCase{"Entry14Byte2", {Pen(3)}, "0E0002", 3, {{0, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
+        SupplyCase{"Entry14Byte12", {Pen(3)}, "0E000C", 3, {{10, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
+        SupplyCase{"Entry14Byte16", {Pen(3)}, "0E0010", 3, {{1, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
+        SupplyCase{"Entry14Byte32", {Pen(3)}, "0E0020", 3, {{10, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
+        SupplyCase{"Entry14Byte48", {Pen(3)}, "0E0030", 3, {{10, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
+        SupplyCase{"Entry14Byte64", {Pen(3)}, "0E0040", 3, {{1, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
         SupplyCase{"Entry14TooShort", {Pen(3)}, "0E008", 3, {{0, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
+        // Sixteen bits for each pen of the record: two pens need 32.
+        SupplyCase{"Entry14ShortOfTheSecondPen", {Pen(3), Pen(3)}, "0E0008", 3,
+                   {{0, 8, 5, "", 0, 0, 0, 0, 0, 0}, {0, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
         SupplyCase{"Entry14Missing", {Pen(3)}, "0512", 3, {{0, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
         SupplyCase{"Entry14InPenOrder", {Pen(3), Pen(3)}, "0E00080004", 3,
                    {{10, 8, 5, "", 0, 0, 0, 0, 0, 0}, {1, 8, 5, "", 0, 0, 0, 0, 0, 0}}},
         SupplyCase{"SmartBit23MakesIt5", {Pen(3)}, "0E0008,05800000", 3,
                    {{5, 8, 0, "", 0, 0, 1, 0, 0, 0}}},
+        SupplyCase{"SmartBit23OnlyOnHealth0", {Pen(3, 2)}, "0E0008,05800000", 3,
+                   {{4, 8, 0, "", 0, 0, 1, 0, 0, 0}}},
         // Smart records count every pen, printheads included; printheads are no supplies.
         SupplyCase{"SmartFlagsByPenIndex", {Head(3, 0), Pen(0)}, "05000000400004", 3,
                    {{0, 8, 5, "", 1, 0, 1, 1, 0, 0}}},

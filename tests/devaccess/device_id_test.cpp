@@ -73,15 +73,16 @@ TEST(DeviceId, OtherSeparatorsAndTerminators) {
     EXPECT_EQ(id.GetValue(nullptr, '=', '&'), "");
 }
 
-TEST(DeviceId, AFieldStartsOnlyAtACharacterOfTheCodePage) {
-    machine::install(std::make_unique<machine::Machine>());
-    const CDeviceId id("MFG:\x81;MDL:A\x81;B;SN:C;");
-    EXPECT_EQ(id.GetModel(), "A\x81");
-    EXPECT_EQ(id.GetSerialNumber(), "C");
-    // In a double-byte code page 0x81 leads a character, whose second byte is no separator.
-    ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(932));
-    EXPECT_EQ(id.GetModel(), "");
-    EXPECT_EQ(CDeviceId("MDL:A\x81;B;SN:C;").GetModel(), "A\x81;B");
+TEST(DeviceId, ASeparatorAfterALeadByteStillEndsTheField) {
+    // In the double-byte code page 0x81 leads a character only with a trail byte after it, which
+    // a separator never is; a real pair stays in the field.
+    for (const unsigned code_page : {1252u, 932u}) {
+        machine::install(std::make_unique<machine::Machine>());
+        ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(code_page));
+        const CDeviceId id("MFG:\x81;MDL:A\x81;B;SN:\x81\x40" "C;");
+        EXPECT_EQ(id.GetModel(), "A\x81") << code_page;
+        EXPECT_EQ(id.GetSerialNumber(), "\x81\x40" "C") << code_page;
+    }
     machine::install(std::make_unique<machine::Machine>());
 }
 

@@ -196,6 +196,10 @@ TEST(DirectPort, DeviceIdIsBoundedByTheBytesReturned) {
     EXPECT_EQ(text, std::string(40, 'A'));
     ASSERT_TRUE(port->ReadDeviceId(text, 16));
     EXPECT_EQ(text, std::string(16, 'A'));
+    // A shorter one without a NUL ends where its bytes do; the junk after them is no part of it.
+    printer->id = std::string(20, 'B');
+    ASSERT_TRUE(port->ReadDeviceId(text, 40));
+    EXPECT_EQ(text, std::string(20, 'B'));
     // An empty device id is none.
     DeviceMachine::Faults().clear();
     DeviceMachine::Faults().break_device_id("P", {machine::DeviceIdAnswer::Kind::Empty, ""});
@@ -301,6 +305,7 @@ TEST(Ieee1394Port, BracketsEveryTransferWithAnInquiry) {
     EXPECT_FALSE(port.Write("AB", 2));  // not open: no request at all
     EXPECT_TRUE(DeviceMachine::Calls("DeviceIoControl").empty());
     ASSERT_TRUE(port.Open());
+    ASSERT_EQ(DeviceMachine::Calls("CreateFileA").size(), 1u);
     EXPECT_EQ(DeviceMachine::Calls("CreateFileA")[0].detail, "read write share read write");
     EXPECT_TRUE(port.Write("AB", 2));
     const auto requests = DeviceMachine::Calls("DeviceIoControl");

@@ -149,6 +149,23 @@ TEST_F(KvoClient, SessionIsKeptForTheSameTargetAndReopenedForAnother) {
     EXPECT_EQ(model, "Torvane Inkjet 5100");
 }
 
+TEST_F(KvoClient, AFailedOpenForgetsItsTargetAndTheOneBefore) {
+    OpenOffice();
+    EXPECT_NE(client_.Open("USB009", false, false), KVO_S_OK);
+    EXPECT_FALSE(client_.IsOpen());
+    // A later request reaches neither the printer that was open nor the one that was not found.
+    int level = -1;
+    EXPECT_NE(client_.GetInt(OID_SUPPLY_LEVEL[0], &level, nullptr), KVO_S_OK);
+    EXPECT_EQ(level, -1);
+    const auto opens = KvoPrinters::CallsTo("KvoOpen");
+    ASSERT_GE(opens.size(), 2u);
+    for (std::size_t i = 2; i < opens.size(); ++i) {
+        EXPECT_NE(opens[i].target, "USB001") << i;
+        EXPECT_NE(opens[i].target, "USB009") << i;
+    }
+    EXPECT_EQ(KvoPrinters::Library().open_sessions(), 0u);
+}
+
 TEST_F(KvoClient, LostConnectionClosesTheSessionAndTheNextRequestReopensIt) {
     OpenOffice();
     KvoPrinters::Faults().fail({"KvoGetObject", "", KVO_E_CONNECTION, 0, 1});

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "devaccess/kvo_object_ids.h"
+#include "devaccess/kvo_printers.h"
+#include "object_catalog.h"
 
 namespace {
 
@@ -151,6 +153,42 @@ TEST(KvoObjectIds, NoIdentifierNamesTwoObjectsButTheSharedOnes) {
         }
     }
     EXPECT_EQ(shared, 3);
+}
+
+// The dialogs write and read objects the printer knows by these names: a wrong byte in one of
+// the identifiers would reach an object the printer does not have.
+TEST(KvoUiObjectIds, EveryDialogObjectIsOneThePrinterCarries) {
+    struct Case {
+        KvoOid oid;
+        sim::Oid printer;
+        const char* name;  // the printer log's name; null for an object it publishes
+    };
+    const Case cases[] = {
+        {ui::OID_CONTROL_PANEL_LANGUAGE, {1, 1, 2, 1}, "control-panel language"},
+        {ui::OID_MEDIA_TYPE, {1, 3, 3, 1, 0x0E}, "paper type"},
+        {ui::OID_MEDIA_SIZE, {1, 3, 3, 1, 0x0D}, "paper size"},
+        {ui::OID_MEDIA_SIZE_2, {1, 1, 1, 0x2D}, "paper size border"},
+        {ui::OID_PRINT_QUALITY, {1, 1, 1, 0x5D}, "print quality"},
+        {ui::OID_PHOTO_SIZE, {1, 1, 1, 0x4D}, "photo size"},
+        {ui::OID_AUTO_OFF_TIME, {1, 1, 2, 0x76}, "auto-off time"},
+        {ui::OID_SURVEY_ANSWER, sim::oids::survey_answer, "survey answer"},
+        {ui::OID_BATTERY_LEVEL, sim::oids::battery_level, nullptr},
+        {ui::OID_POWER_STATE, sim::oids::power_state, nullptr},
+        {ui::OID_CARTRIDGE_MASK_0F, sim::oids::supply_mask(0x0F), nullptr},
+        {ui::OID_CARTRIDGE_MASK_13, sim::oids::supply_mask(0x13), nullptr},
+        {ui::OID_CARTRIDGE_MASK_21, sim::oids::supply_mask(0x21), nullptr},
+    };
+    for (const Case& c : cases) {
+        const sim::Oid oid = kvo_test::OidOf(c.oid);
+        EXPECT_EQ(oid, c.printer) << sim::oid_text(oid);
+        if (c.name != nullptr) {
+            EXPECT_EQ(sim::object_name(oid), c.name) << sim::oid_text(oid);
+        }
+    }
+    for (std::size_t n = 0; n < ui::OID_SUPPLY_EXPIRATION.size(); ++n)
+        EXPECT_EQ(kvo_test::OidOf(ui::OID_SUPPLY_EXPIRATION[n]),
+                  sim::oids::supply_expiration(static_cast<int>(n) + 1))
+            << n;
 }
 
 }  // namespace

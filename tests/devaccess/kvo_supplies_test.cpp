@@ -119,6 +119,10 @@ TEST(KvoSupplies, StatusFollowsTheOrderOfPrecedence) {
         {"05 where 18 is missing", {{{0x05, kBit1}}, {0x18}}, 1, 40},
         {"54", {{{0x54, kBit1}}}, 1, 40},
         {"42", {{{0x42, kBit1}}}, 1, 40},
+        // Where two masks of neighbouring rules both hold the bit, the earlier rule decides.
+        {"1C and 11", {{{0x1C, kBit1}, {0x11, kBit1}}}, 6, 0},
+        {"0E and 18", {{{0x0E, kBit1}, {0x18, kBit1}}}, 3, 40},
+        {"13 and 1B", {{{0x13, kBit1}, {0x1B, kBit1}}}, 9, 40},
         {"masks that decide nothing", {{{0x12, kBit1}, {0x28, kBit1}, {0x55, kBit1}, {0x19, kBit1}}},
          0, 40},
         {"another supply's bit", {{{0x0F, 2}}}, 0, 40},
@@ -325,12 +329,20 @@ TEST(KvoSupplies, FullQueryReadsEachMaskOnce) {
 TEST(KvoSupplies, LostConnectionEmptiesTheListAndTheNextQueryReconnects) {
     struct Case {
         const char* what;
+        int flags;
         unsigned readsBeforeTheLoss;
     };
+    // With the text flags a supply reads its level, colours, second text, six values, third text
+    // and pen identity, in that order.
     const Case cases[] = {
-        {"during the masks", 3},
-        {"at the first level", 25},
-        {"at a later supply", 29},
+        {"during the masks", 3, 3},
+        {"at the first level", 3, 25},
+        {"at a later supply", 3, 29},
+        {"at the first colours, texts asked", 0x3B, 26},
+        {"at the second text", 0x3B, 27},
+        {"at a value", 0x3B, 30},
+        {"at the third text", 0x3B, 34},
+        {"at a later supply's colours", 0x3B, 38},
     };
     for (const Case& c : cases) {
         KvoPrinters printers;
@@ -338,11 +350,12 @@ TEST(KvoSupplies, LostConnectionEmptiesTheListAndTheNextQueryReconnects) {
         KvoPrinters::Faults().fail({"KvoGetObject", "", KVO_E_CONNECTION, c.readsBeforeTheLoss, 1});
         std::vector<CPenSupply> list = {
             CPenSupply(1, 1, 1, 0, "old", "", "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)};
-        EXPECT_FALSE(device.GetPenSupplies(&list, 3)) << c.what;
+        EXPECT_FALSE(device.GetPenSupplies(&list, c.flags)) << c.what;
         EXPECT_TRUE(list.empty()) << c.what;
-        // The query ends at once: no read after the lost one.
+        // The query ends at once: no read after the lost one, and no session opened again.
         EXPECT_EQ(KvoPrinters::CallsTo("KvoGetObject").size(), c.readsBeforeTheLoss + 1) << c.what;
-        EXPECT_TRUE(device.GetPenSupplies(&list, 3)) << c.what;
+        EXPECT_EQ(KvoPrinters::CallsTo("KvoOpen").size(), 1u) << c.what;
+        EXPECT_TRUE(device.GetPenSupplies(&list, c.flags)) << c.what;
         EXPECT_EQ(list.size(), 4u) << c.what;
         EXPECT_EQ(KvoPrinters::CallsTo("KvoOpen").size(), 2u) << c.what;
     }

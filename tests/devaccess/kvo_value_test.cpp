@@ -64,6 +64,11 @@ TEST(KvoDecodeString, PrefixIsTakenOffAndLengthIsBoundedByTheBuffer) {
          5, "abc", 65000},
         {"prefix 4", std::string("\x00\x04x", 3), 3, "x", 4},
         {"no prefix", "ab", 2, "ab", -1},
+        // The first byte decides: below 0x20 or from 0x80 on it starts a prefix.
+        {"first byte 0x1F", "\x1F\x01z", 3, "z", 0x1F01},
+        {"first byte 0x20", "\x20\x01z", 3, "\x20\x01z", -1},
+        {"first byte 0x7F", "\x7F\x01z", 3, "\x7F\x01z", -1},
+        {"first byte 0x80", "\x80\x01z", 3, "z", 0x8001},
         {"one byte below 0x20 stays", "\x03", 1, "\x03", -1},
         {"padding beyond the length is cut", std::string("ab\0\0", 4), 2, "ab", -1},
         {"embedded NULs stay", std::string("a\0b", 3), 3, std::string("a\0b", 3), -1},

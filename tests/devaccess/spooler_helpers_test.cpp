@@ -482,6 +482,7 @@ TEST(ParseHex, ReadsTheDigitsItIsGivenAndNoFurther) {
         {nullptr, -1, 0},
         {nullptr, 4, 0},
         {"12", 8, 0x12},  // the text ends before the length does
+        {"FF", 0, 0},     // a length of 0 reads nothing
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseHex(c.text, c.length), c.expected)

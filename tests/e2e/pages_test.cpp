@@ -95,6 +95,20 @@ TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
     }
 }
 
+TEST(Pages, TwoWebFeaturesPressedInTurnOnTheVirtualClockBothStart) {
+    // The first page's worker has ended when its press is over (the person declines the survey
+    // that follows it), so the second press finds no retrieval in progress.
+    const WorkbayRun run = run_workbay(
+        "--config " + (source_folder() / "examples/workbay.ini").string() +
+        " --press USAGETALLY --answer \"press 2; press 1060\" --press ASSISTLINE --log");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("in progress"), std::string::npos) << run.output;
+    const auto second = run.output.find("press ASSISTLINE");
+    ASSERT_NE(second, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("wait cursor for 3000 ms", second), std::string::npos) << run.output;
+    ExpectNoMalformedInput(run);
+}
+
 // These runs end before a printer is reached, so there is no printer log to look at.
 TEST(Pages, BadCommandLineAndMissingConfigurationFailWithOneLine) {
     EXPECT_EQ(run_workbay("--bogus").exit_code, 2);

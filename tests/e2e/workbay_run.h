@@ -22,11 +22,7 @@ inline std::filesystem::path program_folder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path();
 }
 
-inline std::filesystem::path source_folder() {
-    const char* source = std::getenv("PT_SOURCE_DIR");
-    return source != nullptr ? std::filesystem::path(source)
-                             : program_folder().parent_path().parent_path().parent_path();
-}
+inline std::filesystem::path source_folder() { return PT_SOURCE_TREE; }
 
 // Arguments are passed as they are written (the tests' own, never outside input).
 inline WorkbayRun run_workbay(const std::string& arguments) {

@@ -93,6 +93,83 @@ TEST(Metafiles, PlayScalesTheFrameOntoTheRectangle) {
     DeleteEnhMetaFile(h);
 }
 
+// The objects made between two probes that are still alive: handles are handed out in order.
+std::size_t objects_alive_between(HGDIOBJ before, HGDIOBJ after) {
+    std::size_t alive = 0;
+    for (auto key = reinterpret_cast<ULONG_PTR>(before) + 4; key < reinterpret_cast<ULONG_PTR>(after);
+         key += 4)
+        alive += GetObjectType(reinterpret_cast<HGDIOBJ>(key)) != 0;
+    return alive;
+}
+
+TEST(Metafiles, APlayDeletesEveryObjectItMadeAlsoOneReplacedWhileSelected) {
+    const std::vector<BYTE> bytes = page()
+                                        .add(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, red, 0})
+                                        .add(EMR_SELECTOBJECT, {1})
+                                        .add(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, blue, 0})
+                                        .add(EMR_SELECTOBJECT, {1})
+                                        .add(EMR_CREATEPEN, {2, PS_SOLID, 1, 0, green})
+                                        .add(EMR_SELECTOBJECT, {2})
+                                        .add(EMR_CREATEPEN, {2, PS_SOLID, 1, 0, red})
+                                        .add(EMR_RECTANGLE, {20, 20, 80, 80})
+                                        .finish();
+    HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+    Canvas canvas(100, 100);
+    canvas.fill(white);
+    const RECT target{0, 0, 100, 100};
+    HGDIOBJ before = CreateSolidBrush(black);
+    ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), h, &target));
+    HGDIOBJ after = CreateSolidBrush(black);
+    EXPECT_EQ(canvas.at(50, 50), blue);   // the second brush took the slot
+    // The selected pen gave way to the stock one when its slot was made anew, and the new pen
+    // was never selected.
+    EXPECT_EQ(canvas.at(20, 50), black);
+    EXPECT_EQ(objects_alive_between(before, after), 0u);
+    DeleteObject(before);
+    DeleteObject(after);
+    DeleteEnhMetaFile(h);
+}
+
+TEST(Metafiles, ExtentsNear32BitsScaleOntoTheRectangle) {
+    struct Case {
+        const char* what;
+        RECTL frame;  // 0.01 mm
+        SIZEL device;
+        SIZEL millimetres;
+        RECTL bounds;
+        RECTL square;  // drawn red; it covers the lower right quarter of the picture
+    };
+    const Case cases[] = {
+        {"bounds four thousand million units wide, no frame", {0, 0, 0, 0}, {100, 100}, {0, 0},
+         {-2000000000, -2000000000, 2000000000, 2000000000}, {0, 0, 2000000000, 2000000000}},
+        {"a frame whose place and size times the device's overflow 32 bits",
+         {1000000000, 1000000000, 2000000000, 2000000000}, {1000, 1000}, {10000000, 10000000},
+         {0, 0, 1000, 1000}, {1500, 1500, 2000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes =
+            EmfBuilder(c.frame, c.device, c.millimetres)
+                .add(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, red, 0})
+                .add(EMR_SELECTOBJECT, {1})
+                .add(EMR_RECTANGLE, {static_cast<DWORD>(c.square.left), static_cast<DWORD>(c.square.top),
+                                     static_cast<DWORD>(c.square.right), static_cast<DWORD>(c.square.bottom)})
+                .finish();
+        ENHMETAHEADER header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        header.rclBounds = c.bounds;
+        std::memcpy(bytes.data(), &header, sizeof header);
+        HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        Canvas canvas(100, 100);
+        canvas.fill(white);
+        const RECT target{0, 0, 100, 100};
+        ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), h, &target));
+        EXPECT_EQ(canvas.at(75, 75), red);
+        EXPECT_EQ(canvas.at(25, 25), white);
+        DeleteEnhMetaFile(h);
+    }
+}
+
 TEST(Metafiles, PicturesColoursAndMappingModes) {
     // A 2 x 2 bottom-up picture: bottom row red, green; top row blue, white.
     struct Picture {

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "machine/faults.h"
 #include "platform/test_machine.h"
 #include "win/error.h"
 #include "win/file.h"
+#include "win/file_system.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -143,6 +146,105 @@ struct CountingDevice : win::FileObject {
         return true;
     }
 };
+
+// What each way of writing a file stores under one fault switch, and whether it says it succeeded.
+TEST(Files, FaultSwitchesReachEveryWriteOfAFile) {
+    struct Case {
+        const char* what;
+        std::function<void(machine::Faults&, const std::string& file, const std::string& folder)> arm;
+        std::size_t stored;  // of the ten bytes written
+        bool succeeds;        // WriteFile's answer; the other two need all ten bytes
+        DWORD error;          // the last error when it fails
+    };
+    const Case cases[] = {
+        {"no switch", [](machine::Faults&, const std::string&, const std::string&) {}, 10, true, 0},
+        {"a failing write of the file",
+         [](machine::Faults& f, const std::string& file, const std::string&) {
+             f.fail({"WriteFile", file, ERROR_WRITE_FAULT});
+         },
+         0, false, ERROR_WRITE_FAULT},
+        {"a short write in the folder",
+         [](machine::Faults& f, const std::string&, const std::string& folder) {
+             f.limit_writes(folder, 4);
+         },
+         4, true, 0},
+        {"a full disk",
+         [](machine::Faults& f, const std::string&, const std::string& folder) {
+             f.fill_disk(folder, 6);
+         },
+         6, false, ERROR_HANDLE_DISK_FULL},
+        {"a switch of another file",
+         [](machine::Faults& f, const std::string& file, const std::string&) {
+             f.fail({"WriteFile", file + ".other", ERROR_WRITE_FAULT});
+         },
+         10, true, 0},
+    };
+    const std::string bytes = "0123456789";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pt_test::TestMachine m;
+        std::filesystem::create_directories(m.path("drive_c/Out"));
+        const std::string file = m.path("drive_c/Out/f.txt");
+        const std::string folder = m.path("drive_c/Out");
+        auto& faults = machine::current().part<machine::Faults>();
+
+        c.arm(faults, file, folder);
+        HANDLE h = CreateFileA(R"(C:\Out\f.txt)", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 99;
+        EXPECT_EQ(WriteFile(h, bytes.data(), 10, &written, nullptr) != FALSE, c.succeeds);
+        if (!c.succeeds) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+        EXPECT_EQ(written, c.stored);
+        CloseHandle(h);
+        EXPECT_EQ(m.read("drive_c/Out/f.txt"), bytes.substr(0, c.stored));
+
+        // An append stores what the switch lets through and fails unless it took everything.
+        faults.clear();
+        c.arm(faults, file, folder);
+        EXPECT_EQ(win::append_text_file(R"(C:\Out\f.txt)", bytes), c.stored == 10);
+        EXPECT_EQ(m.read("drive_c/Out/f.txt"), bytes.substr(0, c.stored) + bytes.substr(0, c.stored));
+
+        // A replacement is all or nothing.
+        faults.clear();
+        c.arm(faults, file, folder);
+        const std::string before = m.read("drive_c/Out/f.txt");
+        EXPECT_EQ(win::replace_file_bytes(R"(C:\Out\f.txt)", "9876543210"), c.stored == 10);
+        EXPECT_EQ(m.read("drive_c/Out/f.txt"), c.stored == 10 ? "9876543210" : before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+TEST(Files, AReplacementFollowsALinkAndRefusesWhatItMayNotWrite) {
+    pt_test::TestMachine m;
+    m.write("drive_c/real/a.ini", "old");
+    std::filesystem::create_directories(m.path("drive_c/links"));
+    std::filesystem::create_symlink(m.path("drive_c/real/a.ini"), m.path("drive_c/links/a.ini"));
+    ASSERT_EQ(::chmod(m.path("drive_c/real/a.ini").c_str(), 0640), 0);
+    EXPECT_TRUE(win::replace_file_bytes(R"(C:\links\a.ini)", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m.path("drive_c/links/a.ini")));
+    EXPECT_EQ(m.read("drive_c/real/a.ini"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(m.path("drive_c/real/a.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // A missing file is made; a read-only one, a folder and a link to nothing are refused.
+    EXPECT_TRUE(win::replace_file_bytes(R"(C:\real\b.ini)", "made"));
+    EXPECT_EQ(m.read("drive_c/real/b.ini"), "made");
+    ASSERT_TRUE(SetFileAttributesA(R"(C:\real\b.ini)", FILE_ATTRIBUTE_READONLY));
+    std::filesystem::create_symlink(m.path("drive_c/real/none.ini"), m.path("drive_c/links/none.ini"));
+    for (const char* refused : {R"(C:\real\b.ini)", R"(C:\real)", R"(C:\links\none.ini)"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(win::replace_file_bytes(refused, "x"));
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(m.read("drive_c/real/b.ini"), "made");
+    EXPECT_FALSE(std::filesystem::exists(m.path("drive_c/real/none.ini")));
+}
 
 TEST(Devices, OpenerAnswersItsNamesAndOthersStayFiles) {
     static std::atomic<DWORD> total{0};

@@ -77,9 +77,7 @@ TEST(MachineDescription, SystemSettingsAreRead) {
 namespace {
 
 TEST(MachineDescription, BundledExampleMachineReads) {
-    const char* source = std::getenv("PT_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    auto m = machine::Machine::from_folder(std::string(source) + "/examples/machine");
+    auto m = machine::Machine::from_folder(std::string(PT_SOURCE_TREE) + "/examples/machine");
     EXPECT_EQ(m->part<machine::System>().code_page().number(), 1252u);
 }
 

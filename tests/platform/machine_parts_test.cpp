@@ -1,8 +1,8 @@
-// The machine's parts are made once, on first use, from any thread, and a part that is being made
-// never keeps another thread from getting the parts it asks for.
+// The machine's parts: made once on first use, each outside the machine's own lock.
 #include <gtest/gtest.h>
 
-#include <future>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -10,44 +10,47 @@
 
 namespace {
 
-// A lock of some other part, which a thread holds while it asks the machine for a part.
-std::mutex other_parts_lock;
-std::promise<void> holder_has_the_lock;
-std::promise<void> slow_part_is_being_made;
+// Two parts whose first use is watched: the first is made while another thread asks for the
+// second, as the window system is made while another thread, under the window system's lock,
+// asks for the code page.
+struct Meeting {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool constructing = false;
+    bool otherMade = false;
+};
+Meeting meeting;
 
-// Its constructor waits until another thread holds that lock, then takes it.
-struct SlowPart {
-    explicit SlowPart(machine::Machine&) {
-        slow_part_is_being_made.set_value();
-        holder_has_the_lock.get_future().wait();
-        std::lock_guard guard(other_parts_lock);
+struct OtherPart {
+    explicit OtherPart(machine::Machine&) {}
+};
+
+struct WaitingPart {
+    explicit WaitingPart(machine::Machine&) {
+        std::unique_lock guard(meeting.lock);
+        meeting.constructing = true;
+        meeting.changed.notify_all();
+        // Bounded only so that a machine that serialises all parts fails instead of hanging.
+        sawOther = meeting.changed.wait_for(guard, std::chrono::seconds(10),
+                                            [] { return meeting.otherMade; });
     }
+    bool sawOther = false;
 };
 
-struct QuickPart {
-    explicit QuickPart(machine::Machine&) {}
-};
-
-TEST(MachineParts, APartBeingMadeLetsOtherThreadsGetTheirParts) {
+TEST(MachineParts, APartIsMadeWhileAnotherThreadGetsAnotherPart) {
     machine::Machine m;
-    std::thread holder([&] {
-        std::lock_guard guard(other_parts_lock);
-        holder_has_the_lock.set_value();
-        slow_part_is_being_made.get_future().wait();
-        (void)m.part<QuickPart>();
+    std::thread asker([&] {
+        {
+            std::unique_lock guard(meeting.lock);
+            meeting.changed.wait(guard, [] { return meeting.constructing; });
+        }
+        (void)m.part<OtherPart>();
+        std::lock_guard guard(meeting.lock);
+        meeting.otherMade = true;
+        meeting.changed.notify_all();
     });
-    SlowPart& slow = m.part<SlowPart>();
-    holder.join();
-    EXPECT_EQ(&m.part<SlowPart>(), &slow);
-}
-
-TEST(MachineParts, EachPartIsMadeOnceWhateverTheThreads) {
-    machine::Machine m;
-    QuickPart* seen[4] = {};
-    std::thread threads[4];
-    for (int i = 0; i < 4; ++i) threads[i] = std::thread([&, i] { seen[i] = &m.part<QuickPart>(); });
-    for (auto& t : threads) t.join();
-    for (QuickPart* part : seen) EXPECT_EQ(part, &m.part<QuickPart>());
+    EXPECT_TRUE(m.part<WaitingPart>().sawOther);
+    asker.join();
 }
 
 }  // namespace

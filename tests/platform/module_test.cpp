@@ -42,21 +42,33 @@ bool loaded_in_process(const std::string& path) {
 }
 
 TEST(LoadLibrary, BareNameFromTheAskingModulesFolderRunsTheEntryOnce) {
+    // A machine of its own, whose module table knows nothing yet; the library's counter is read
+    // before it loads (the loader alone runs no module entry), since other tests of the process
+    // may have run its entry on their machines.
+    pt_test::TestMachine m;
+    void* raw = ::dlopen((program_folder() + "/fixture.dll").c_str(), RTLD_NOW);
+    ASSERT_NE(raw, nullptr);
+    auto attaches = reinterpret_cast<FixtureCount>(::dlsym(raw, "fixture_attach_count"));
+    ASSERT_NE(attaches, nullptr);
+    const int before = attaches();
+
     HMODULE module = LoadLibraryA("fixture.dll");
     ASSERT_NE(module, nullptr) << GetLastError();
-    auto attaches = entry<FixtureCount>(module, "fixture_attach_count");
-    ASSERT_NE(attaches, nullptr);
-    EXPECT_EQ(attaches(), 1);
+    EXPECT_EQ(attaches(), before + 1);
+    EXPECT_EQ(entry<FixtureCount>(module, "fixture_attach_count"), attaches);
     EXPECT_EQ(entry<FixtureInstance>(module, "fixture_instance")(), module);
 
     // A second load, in another case, is the same module with one more reference.
     EXPECT_EQ(LoadLibraryA("FIXTURE.DLL"), module);
-    EXPECT_EQ(attaches(), 1);
+    EXPECT_EQ(attaches(), before + 1);
 
     auto sum = entry<FixtureSum3>(module, "_Sum3@12");
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum(1, 2, 39), 42);
     EXPECT_EQ(entry<FixtureSum3>(module, "Sum3"), sum);
+    FreeLibrary(module);
+    FreeLibrary(module);
+    ::dlclose(raw);
 }
 
 TEST(LoadLibrary, LooksBesideTheLibraryThatAsksNotBesideTheProgram) {
@@ -90,6 +102,28 @@ TEST(LoadLibrary, NeverLooksInTheCurrentDirectory) {
     EXPECT_EQ(module, nullptr);
     EXPECT_EQ(error, ERROR_MOD_NOT_FOUND);
     EXPECT_FALSE(loaded_in_process(library));
+}
+
+TEST(LoadLibrary, ARelativeFolderLiesInTheAskingModulesFolderNeverInTheCurrentOne) {
+    pt_test::TestMachine m;
+    const std::string library = copy_fixture(m.path("vendor"), "asker.dll");
+    const std::string inner = copy_fixture(m.path("vendor/sub"), "inner.dll");
+    const std::string decoy = copy_fixture(m.path("work/sub"), "inner.dll");
+    const auto previous = fs::current_path();
+    fs::current_path(m.path("work"));
+    HMODULE asker = LoadLibraryA(library.c_str());
+    HMODULE found = nullptr;
+    if (asker != nullptr) entry<FixtureLoad>(asker, "fixture_load")("sub\\inner.dll", &found);
+    // The program's own folder holds no such library, and the current folder is never asked.
+    HMODULE fromProgram = LoadLibraryA("sub/inner.dll");
+    fs::current_path(previous);
+    ASSERT_NE(asker, nullptr);
+    ASSERT_NE(found, nullptr);
+    char path[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(found, path, sizeof path), 0u);
+    EXPECT_EQ(std::string(path), inner);
+    EXPECT_EQ(fromProgram, nullptr);
+    EXPECT_FALSE(loaded_in_process(decoy));
 }
 
 TEST(LoadLibrary, ThenTheMachinesSystemFolderWithoutRegardToCase) {

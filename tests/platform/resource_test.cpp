@@ -30,7 +30,7 @@ std::string read_file(const std::string& path) {
 }
 
 std::string fixture_source(const std::string& name) {
-    return std::string(std::getenv("PT_SOURCE_DIR")) + "/tests/platform/fixtures/" + name;
+    return std::string(PT_SOURCE_TREE) + "/tests/platform/fixtures/" + name;
 }
 
 std::string resource_bytes(HMODULE module, LPCSTR name, LPCSTR type) {

@@ -21,7 +21,10 @@ static_assert(sizeof(DEVMODEA) == 156, "the fixed settings record the tools test
 
 // A PNG picture's width and height, from its header.
 std::pair<int, int> png_size(const machine::Bytes& png) {
-    EXPECT_GE(png.size(), 24u);
+    if (png.size() < 24) {
+        ADD_FAILURE() << "no PNG header in " << png.size() << " bytes";
+        return {0, 0};
+    }
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     const auto be32 = [&](std::size_t at) {
         return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];

@@ -25,7 +25,7 @@ namespace pt_test {
 
 // The test fixtures' folder, for pictures a script names.
 inline std::string fixture_path(const std::string& name) {
-    return std::string(std::getenv("PT_SOURCE_DIR")) + "/tests/platform/fixtures/" + name;
+    return std::string(PT_SOURCE_TREE) + "/tests/platform/fixtures/" + name;
 }
 
 // Compiles a resource script (the resource compiler's language) into a table in the machine's

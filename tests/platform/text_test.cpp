@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{932, "\x81\x7C", "|", win::npos, win::npos},
                     SearchCase{932, "C:\\d\\\x95\x5C", "\\", 2, 4},
                     SearchCase{932, "MDL:a;\x81\x40;key:1;", ";key:", 8, 8},
-                    SearchCase{932, "\x81;key:", ";key:", win::npos, win::npos},
+                    SearchCase{932, "\x81;key:", ";key:", 1, 1},  // ';' is no trail byte
+                    SearchCase{932, "\x81\x7F<\x9F\xFD'", "<", 2, 2},
+                    SearchCase{932, "\x81\x7F<\x9F\xFD'", "'", 5, 5},
+                    SearchCase{932, "\x81\x22", "\"", 1, 1},
                     SearchCase{1252, "(&F)ile(&G)", "(&", 0, 7},
                     SearchCase{1252, "abc", "", 0, 3},
                     SearchCase{1252, "", "x", win::npos, win::npos}));
@@ -150,6 +153,8 @@ TEST_F(CodePageTest, CharNextAndPreviousStepOverPairs) {
     EXPECT_EQ(CharNextA(text), text + 1);
     EXPECT_EQ(CharNextA(text + 1), text + 3);
     EXPECT_EQ(CharNextA(text + 4), text + 4);
+    const char quote[] = "\x81\"x";
+    EXPECT_EQ(CharNextA(quote), quote + 1);  // '"' cannot be a trail byte
     EXPECT_EQ(CharPrevA(text, text + 4), text + 3);
     EXPECT_EQ(CharPrevA(text, text + 3), text + 1);
     EXPECT_EQ(CharPrevA(text, text), text);
@@ -192,6 +197,9 @@ TEST_F(CodePageTest, DoubleByteConversions) {
     EXPECT_EQ(wide[1], u'?');
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "a\x81", 2, wide, 8), 0);
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+    // Nor does one followed by a byte that cannot be a trail byte; that byte stays itself.
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x81<", 2, wide, 8), 2);
+    EXPECT_EQ(std::u16string(wide, 2), u"?<");
     char back[8] = {};
     EXPECT_EQ(WideCharToMultiByte(932, 0, u"\u4E00\u00E9", 2, back, 8, "*", nullptr), 3);
     EXPECT_EQ(std::string(back, 3), "\x81\x40*");

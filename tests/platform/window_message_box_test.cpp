@@ -108,7 +108,7 @@ TEST_F(MessageBoxes, APersonIsAskedWhenTheScriptHasNoStep) {
     person->answers = {"press 1", "answer yes"};
     pt_test::user().set_person(person);
     EXPECT_EQ(MessageBoxA(nullptr, "Print a test page?", "Workbay", MB_YESNO), IDYES);
-    EXPECT_EQ(person->asked.size(), 2u);
+    ASSERT_EQ(person->asked.size(), 2u);
     EXPECT_NE(person->asked[0].find("message box \"Workbay\": Print a test page?"),
               std::string::npos);
     EXPECT_NE(person->asked[0].find("buttons: yes no"), std::string::npos);

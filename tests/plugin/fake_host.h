@@ -58,8 +58,14 @@ public:
     void ReadDisplayString(const char* section, const char* key, char* buffer, int size,
                            const char*) override {
         std::string value;
-        if (find(section, key, value)) copy(value, buffer, size);
+        if (!find(section, key, value)) return;
+        if (displayStringsWithoutNul && buffer != nullptr && value.size() >= static_cast<std::size_t>(size))
+            std::memcpy(buffer, value.data(), static_cast<std::size_t>(size));
+        else
+            copy(value, buffer, size);
     }
+    // A host that fills the whole buffer with a display string too long for it, and no NUL.
+    bool displayStringsWithoutNul = false;
     // A reference is written as the host's configuration writes it: "<module path>,<id>".
     int ReadResourceRef(const char* section, const char* key, const char*, char* path, int size,
                         int* id) override {

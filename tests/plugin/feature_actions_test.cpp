@@ -155,8 +155,8 @@ TEST_F(FeatureDispatch, GuideIsTakenFromItsOwnSection) {
 
 TEST_F(FeatureDispatch, NetworkDiagnosticNeedsANetworkPortTheModelsFolderAndTheTool) {
     use_network_printer();
-    EXPECT_EQ(run("NETWORKDIAGNOSTIC", true, 1), std::vector<std::string>{kDiagnostic});
-    EXPECT_EQ(machine::current().part<machine::Shell>().openings()[0].arguments,
+    ASSERT_EQ(run("NETWORKDIAGNOSTIC", true, 1), std::vector<std::string>{kDiagnostic});
+    EXPECT_EQ(machine::current().part<machine::Shell>().openings().at(0).arguments,
               (std::vector<std::string>{"-", "addadevice", "-usbsetup", "-", "wbx", "-",
                                         "ipaddress10.0.0.7"}));
 

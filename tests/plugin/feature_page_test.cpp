@@ -116,6 +116,51 @@ TEST_F(FeaturePageTest, ThreeGroupsMoveDownThirtyPixelsEachAndGetTheirBoxes) {
     }
 }
 
+TEST_F(FeaturePageTest, TheTabShowsThePageNameOrTheTemplatesCaptionAndThePlugInsIcon) {
+    struct Case {
+        bool services;
+        const char* pageName;  // in the plug-in's title section; null for none
+        const char* title;
+    };
+    const Case cases[] = {
+        {false, nullptr, "Services"},
+        {false, "Printer Tools", "Printer Tools"},
+        {true, nullptr, "Services"},
+        {true, "Toolbox", "Toolbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        FakeHost host;
+        if (c.pageName != nullptr)
+            host.set(c.services ? "KAVServicesPage" : "InformationPage", "PageName", c.pageName);
+        AWorkbayPlugin* plugin = c.services ? InitializeKAVServicesPlugin(&host, "Services")
+                                            : InitializeKAVPlugin(&host, "Information");
+        ASSERT_NE(plugin, nullptr);
+        {
+            win::PropertySheet sheet(nullptr, "Printer");
+            sheet.add_page(plugin->CreatePage());
+            EXPECT_EQ(sheet.title(0), c.title);
+            EXPECT_NE(sheet.icon(0), nullptr);
+        }
+        if (c.services) TerminateKAVServicesPlugin(plugin);
+        else TerminateKAVPlugin(plugin);
+    }
+}
+
+TEST_F(FeaturePageTest, TitleAndGroupNamesEndInsideTheirBuffersWhateverTheHostLeaves) {
+    host_.displayStringsWithoutNul = true;
+    host_.set("InformationPage", "PageName", std::string(300, 'T'));
+    host_.set("InformationPage", "Groupboxes", "1");
+    host_.set("InformationPage", "NumOfGroupboxes", "1");
+    host_.set("InformationPage.Groupboxes.0", "SupportedFeatures", "CLEAN");
+    host_.set("InformationPage.Groupboxes.0", "GroupBoxName", std::string(300, 'G'));
+    CKAVWorkbayPlugin plugin(&host_, "Information");
+    EXPECT_EQ(std::string(plugin.pageTitle), std::string(sizeof plugin.pageTitle - 1, 'T'));
+    ASSERT_TRUE(plugin.page.LoadFeatures());
+    ASSERT_EQ(plugin.page.Groups().GetSize(), 1);
+    EXPECT_EQ(plugin.page.Groups()[0].name.str(), std::string(259, 'G'));
+}
+
 TEST_F(FeaturePageTest, KeywordsAreMatchedAfterUpperCaseAndBlanksAndKeepTheirOrder) {
     host_.set("InformationPage", "SupportedFeatures", " align | Clean |ALIGN|nothing||CLEAN ");
     host_.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");

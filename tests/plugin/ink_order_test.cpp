@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "action_page.h"
+#include "machine/faults.h"
+#include "win/error.h"
 #include "plugin/ink_order_text.h"
 #include "win/file_system.h"
 #include "win/profile.h"
@@ -125,11 +129,95 @@ TEST_F(InkOrder, FailedWriteLeavesTheAttributesAsTheyWere) {
     EXPECT_TRUE(std::filesystem::is_empty(host.configFile));
 }
 
+TEST_F(InkOrder, AReadOnlyFileWhoseWriteFailsIsReadOnlyAgainAndUnchanged) {
+    const std::string before = kFileStart + win::to_text_mode(InkOrderText({"1", "2"}));
+    machine_->write("workbay.ini", before);
+    ASSERT_TRUE(SetFileAttributesA(host.configFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    machine::current().part<machine::Faults>().fail({"WriteFile", "", ERROR_WRITE_FAULT});
+    run();
+    EXPECT_TRUE(read_only());
+    EXPECT_EQ(file(), before);
+}
+
 TEST_F(InkOrder, MissingConfigurationFileIsMadeAndEndsReadOnly) {
     std::filesystem::remove(host.configFile);
     run();
     EXPECT_EQ(file(), win::to_text_mode(InkOrderText({"21 | 21XL", "22", "", "59"})));
     EXPECT_TRUE(read_only());
+}
+
+TEST_F(InkOrder, ALinkedConfigurationFileGetsTheTextAndTheLinkStays) {
+    // The person keeps the file elsewhere; the host is given a link to it.
+    machine_->write("kept/workbay.ini", kFileStart);
+    std::filesystem::remove(host.configFile);
+    std::filesystem::create_symlink(machine_->path("kept/workbay.ini"), host.configFile);
+    run();
+    host.set("KAVCartridgeDetails.C8765A.Tri-colour", "PartNumber", "22XL");
+    run();
+    EXPECT_TRUE(std::filesystem::is_symlink(host.configFile));
+    EXPECT_EQ(machine_->read("kept/workbay.ini"),
+              kFileStart + win::to_text_mode(InkOrderText({"21 | 21XL", "22XL", "", "59"})));
+    // The new file was made beside the file the link names, and nothing else is left there.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine_->path("kept")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(InkOrder, ARewriteKeepsThePermissionsOfTheFile) {
+    run();
+    ASSERT_EQ(::chmod(host.configFile.c_str(), 0640), 0);
+    host.set("KAVCartridgeDetails.C8765A.Tri-colour", "PartNumber", "22XL");
+    run();
+    struct stat info {};
+    ASSERT_EQ(::stat(host.configFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0440u);  // read-only again, still readable by the group
+    EXPECT_NE(file().find("PartNumber= 22XL\r"), std::string::npos);
+}
+
+TEST_F(InkOrder, AFailedWriteNeverLosesTheFileAndALaterRunMendsIt) {
+    struct Case {
+        const char* what;
+        bool earlierText;  // the file already holds a text of this command
+        std::function<void(machine::Faults&, const std::string& folder)> arm;
+    };
+    const Case cases[] = {
+        {"the write fails", true,
+         [](machine::Faults& f, const std::string& folder) {
+             f.fail({"WriteFile", folder, ERROR_WRITE_FAULT});
+         }},
+        {"the disk is full", true,
+         [](machine::Faults& f, const std::string& folder) { f.fill_disk(folder, 40); }},
+        {"the write is cut short", true,
+         [](machine::Faults& f, const std::string& folder) { f.limit_writes(folder, 40); }},
+        {"the append is cut short", false,
+         [](machine::Faults& f, const std::string& folder) { f.limit_writes(folder, 60); }},
+        {"the disk fills during the append", false,
+         [](machine::Faults& f, const std::string& folder) { f.fill_disk(folder, 90); }},
+        {"the append fails", false,
+         [](machine::Faults& f, const std::string& folder) {
+             f.fail({"WriteFile", folder, ERROR_WRITE_FAULT});
+         }},
+    };
+    const std::string whole =
+        kFileStart + win::to_text_mode(InkOrderText({"21 | 21XL", "22", "", "59"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFileAttributesA(host.configFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const std::string before =
+            kFileStart + (c.earlierText ? win::to_text_mode(InkOrderText({"1", "2"})) : "");
+        machine_->write("workbay.ini", before);
+        auto& faults = machine::current().part<machine::Faults>();
+        c.arm(faults, std::filesystem::path(host.configFile).parent_path().string());
+        run();
+        const std::string after = file();
+        if (c.earlierText) EXPECT_EQ(after, before);
+        else EXPECT_EQ(after, whole.substr(0, after.size()));  // what the write took, nothing else
+        EXPECT_FALSE(read_only());
+        faults.clear();
+        run();
+        EXPECT_EQ(file(), whole);
+        EXPECT_TRUE(read_only());
+    }
 }
 
 TEST(InkOrderText, OnlyTheCommandsOwnTextIsTakenForAnEarlierOne) {
@@ -151,6 +239,19 @@ TEST(InkOrderText, OnlyTheCommandsOwnTextIsTakenForAnEarlierOne) {
          win::to_text_mode(now) + "[B]\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReplaceInkOrderText(c.file, now), c.replaced) << c.what;
+}
+
+TEST(InkOrderText, ATextCutShortAtTheEndIsReplacedOnceItsFirstLineIsWhole) {
+    const std::string written = win::to_text_mode(InkOrderText({"A1", "B2"}));
+    const std::string now = InkOrderText({"C3"});
+    const std::size_t firstLine = std::string("\r\n\r\n[InkOrderParts]\r\n").size();
+    for (std::size_t cut = 1; cut < written.size(); ++cut) {
+        const std::string file = "[A]\r\n" + written.substr(0, cut);
+        if (cut < firstLine)
+            EXPECT_EQ(ReplaceInkOrderText(file, now), std::nullopt) << cut;
+        else
+            EXPECT_EQ(ReplaceInkOrderText(file, now), "[A]\r\n" + win::to_text_mode(now)) << cut;
+    }
 }
 
 }  // namespace

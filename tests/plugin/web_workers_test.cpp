@@ -97,6 +97,25 @@ TEST_F(WebWorkers, CompletionMessageWithoutAWorkerOfThePageDoesNothing) {
     g_bShowUsageSurvey = false;
 }
 
+TEST_F(WebWorkers, AnotherPagesCompletionLeavesTheRunningWorkerOfThisPageAlone) {
+    open_page();
+    component().hold();
+    press("USAGETALLY");
+    ASSERT_TRUE(component().wait_for_held(1));
+    // A second page, of another plug-in instance, is told that its worker ended: it has none.
+    ActionPage other(&host, "Information");
+    EXPECT_EQ(other.OnUsagePageDone(1, 0), 0);
+    EXPECT_EQ(other.OnSupportPageDone(1, 0), 0);
+    EXPECT_TRUE(tool_calls().empty());
+    EXPECT_NE(page.usage_worker(), nullptr);
+
+    component().release();
+    finish_workers();
+    EXPECT_EQ(page.usage_worker(), nullptr);
+    EXPECT_EQ(tool_calls(), std::vector<std::string>{"survey USAGETALLY"});
+    EXPECT_EQ(openings(), std::vector<std::string>{"page UsageTally.html"});
+}
+
 TEST_F(WebWorkers, WorkerWhoseMessageWasLostWithTheWindowIsReapedAtTheNextPress) {
     open_page();
     component().hold();

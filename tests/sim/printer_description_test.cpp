@@ -149,9 +149,8 @@ namespace {
 
 // The bundled example machine builds its printers with this library's kinds.
 TEST(PrinterDescription, TheExampleMachineGetsItsPrinters) {
-    const char* source = std::getenv("PT_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "PT_SOURCE_DIR is set when ctest runs the test";
-    auto example = machine::Machine::from_folder(std::string(source) + "/examples/machine");
+    auto example =
+        machine::Machine::from_folder(std::string(PT_SOURCE_TREE) + "/examples/machine");
     auto& printers = example->part<machine::Printers>();
     for (const auto& description : printers.printers()) {
         auto printer = std::dynamic_pointer_cast<SimulatedPrinter>(printers.endpoint_of_printer(description.name));

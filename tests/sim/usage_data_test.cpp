@@ -213,10 +213,8 @@ namespace sim::test {
 namespace {
 
 TEST(UsageDataComponent, IsRegisteredInTheExampleMachine) {
-    const char* source = std::getenv("PT_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    auto previous =
-        machine::install(machine::Machine::from_folder(std::string(source) + "/examples/machine"));
+    auto previous = machine::install(
+        machine::Machine::from_folder(std::string(PT_SOURCE_TREE) + "/examples/machine"));
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     IUnknown* object = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_TvUsageData, nullptr, CLSCTX_INPROC_SERVER, IID_ITvUsageData,

@@ -190,17 +190,14 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
     if (!c.refusal.call.empty()) m.devices.Faults().fail(c.refusal);
     m.Answer(c.answers);
 
-    bool result = false;
     if (c.kind == printheads) {
         CVes4 service(7102, &m.host, kClean, nullptr);
-        result = service.CleanPrintheads();
+        EXPECT_EQ(service.CleanPrintheads(), c.result);
     } else {
         CVes2 service(7102, &m.host, kClean, nullptr);
-        service.CleanCartridges();
-        result = c.result;
+        service.CleanCartridges();  // answers nothing: the transcript says what it did
     }
     EXPECT_EQ(m.Transcript(), c.transcript);
-    EXPECT_EQ(result, c.result);
     if (const auto pages = m.printer->pages(); !pages.empty()) {
         const auto& page = pages.back();
         const bool configured = std::string(page.begin(), page.end()).find("configured PCL page") != std::string::npos;

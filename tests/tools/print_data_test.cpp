@@ -83,6 +83,27 @@ TEST_F(PrintData, LookupInTheConfiguredModuleOrTheOwnOne) {
     }
 }
 
+// A printed page's width in dots, from its PNG header.
+std::uint32_t PageWidth(const machine::Bytes& png) {
+    if (png.size() < 24) return 0;
+    return std::uint32_t{png[16]} << 24 | std::uint32_t{png[17]} << 16 | std::uint32_t{png[18]} << 8 | png[19];
+}
+
+TEST_F(PrintData, TheMetafilePageIsPrintedAtTheServicesPrintQuality) {
+    std::vector<std::uint32_t> widths;
+    for (const char* quality : {"75", "150"}) {
+        host.set("CLEAN", "EMFPrintQuality", quality);
+        printer->jobs.clear();
+        ASSERT_TRUE(PrintDataResourceFrom(&host, "CLEAN", own, nullptr, 8, false)) << quality;
+        ASSERT_EQ(printer->jobs.size(), 1u);
+        ASSERT_EQ(printer->jobs[0].pages.size(), 1u);
+        widths.push_back(PageWidth(printer->jobs[0].pages[0]));
+    }
+    // The quality is the page's resolution in dots per inch: twice the dots across.
+    ASSERT_GT(widths[0], 0u);
+    EXPECT_NEAR(static_cast<double>(widths[1]), 2.0 * widths[0], 4.0);  // margins round apart
+}
+
 TEST_F(PrintData, APrinterThatDoesNotOpenPrintsNothing) {
     DeviceMachine::Faults().fail({"OpenPrinterA", "P", 1801, 0, 0});
     EXPECT_FALSE(PrintDataResourceFrom(&host, "CLEAN", own, nullptr, 7, false));

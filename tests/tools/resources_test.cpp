@@ -105,15 +105,55 @@ TEST_F(ToolsResources, PicturesLoad) {
     }
 }
 
-TEST_F(ToolsResources, TheServicesTextsAreThere) {
-    for (UINT id : {1051u, 3652u, 3653u, 3654u, 3655u, 3656u, 3657u, 3658u, 3659u, 3660u, 3662u, 3663u,
-                    3665u, 3668u, 3671u, 3743u, 5521u, 5522u, 5523u, 5524u, 5526u, 5527u, 5528u, 7505u,
-                    7506u, 7507u, 7508u, 7509u, 7511u, 7512u, 7513u, 7519u, 7520u, 7523u, 7524u, 7525u,
-                    7527u, 7531u, 7532u, 7594u, 7604u, 7605u, 9008u, 9011u, 9053u})
-        EXPECT_FALSE(String(id).empty()) << id;
+TEST_F(ToolsResources, TheServicesTextsAreTheirOwnWordForWord) {
+    struct Text {
+        UINT id;
+        const char* text;
+    };
     // The double blanks after some full stops are part of the texts.
-    EXPECT_EQ(String(3659), "Otherwise, click Intermediate Clean to do a more thorough cleaning.  This takes "
-                            "about 3.5 minutes and uses one sheet of paper.");
+    const Text quoted[] = {
+        {1051u, "No print cartridges have been detected."},
+        {3652u, "If your printed documents are streaked like the example on the left, the printheads need to be cleaned.  This process takes about 2 minutes and uses one sheet of paper."},
+        {3653u, "If your printed documents are streaked like the example on the left, the ink cartridges need to be cleaned.  This process takes about 2 minutes and uses one sheet of paper."},
+        {3654u, "Click Clean to clean the printheads now."},
+        {3655u, "Click Clean to clean the ink cartridges now."},
+        {3656u, "&Intermediate Clean"},
+        {3657u, "A page is printing that shows the results of this stage of cleaning."},
+        {3658u, "If the print quality looks good, click Done."},
+        {3659u, "Otherwise, click Intermediate Clean to do a more thorough cleaning.  This takes about 3.5 minutes and uses one sheet of paper."},
+        {3660u, "&Clean Again"},
+        {3662u, "Otherwise, click Clean Again to clean the printheads again.  If this does not fix the problem, replace the printheads."},
+        {3663u, "Otherwise, click Clean Again to clean the print cartridges again.  If this does not fix the problem, replace the print cartridges."},
+        {3665u, "Otherwise, click Prime to prime the ink cartridges. This takes about two minutes, uses one sheet of paper, and uses a lot of ink."},
+        {3668u, "Clean the Print Cartridge(s)."},
+        {3671u, "A page is printing that shows the results of the priming."},
+        {3743u, "Otherwise, click Advanced Clean to do another, more thorough cleaning. This takes about 5 minutes and uses one sheet of paper."},
+        {5521u, "Print a Wireless Test Page."},
+        {5522u, "If the device supports wireless (802.11) connections, print a wireless test page to obtain information on the wireless configuration settings and condition of your wireless printer."},
+        {5523u, "Click Print Page to Print the Wireless test page."},
+        {5524u, "&Print Page"},
+        {5526u, "&Advanced Clean"},
+        {5527u, "Note: Ink from the ink cartridges is used during the cleaning and servicing process."},
+        {5528u, "&Prime"},
+        {7505u, "&Print"},
+        {7506u, "&Align"},
+        {7507u, "Cle&an"},
+        {7508u, "Calibr&ate"},
+        {7509u, "&Cancel"},
+        {7527u, "Print a page to help you to decide if you need to run any print quality tools to improve the print quality of your output."},
+        {7531u, "Print the Configuration Page to obtain information on the condition of your device."},
+        {7532u, "Click Print to print the Configuration Page"},
+        {7594u, "The computer is unable to establish two-way communication with the device."},
+        {7604u, "Print the Self Test Diagnostic Page to obtain information on the condition of your device."},
+        {7605u, "Click Print to print the Self Test Diagnostic Page."},
+        {9008u, "&Done"},
+        {9011u, "Workbay"},
+        {9053u, "Print a Self Test &Diagnostic Page"},
+    };
+    for (const Text& t : quoted) EXPECT_EQ(String(t.id), t.text) << t.id;
+    // The texts this system words itself.
+    for (UINT id : {7511u, 7512u, 7513u, 7519u, 7520u, 7523u, 7524u, 7525u})
+        EXPECT_FALSE(String(id).empty()) << id;
 }
 
 }  // namespace

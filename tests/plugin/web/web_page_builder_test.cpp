@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "machine/faults.h"
+#include "machine/user.h"
+#include "win/error.h"
 #include "plugin/web/web_fixture.h"
 #include "win/com.h"
 
@@ -104,6 +107,9 @@ TEST_F(WebPages, FormPostsToTheConfiguredOrTheDefaultAddress) {
         {true, "https://tally.example.net/in.asp", "https://tally.example.net/in.asp"},
         {false, nullptr, "https://www.torvane.example/post-embed/devhome"},
         {false, "https://support.example.net/", "https://support.example.net/"},
+        // Brackets of an IPv6 literal are no placeholder; the address is escaped as text.
+        {true, "https://[fe80::1]:8443/in.asp", "https://[fe80::1]:8443/in.asp"},
+        {false, "https://s.example/?a=1&b=\"2\"", "https://s.example/?a=1&amp;b=&quot;2&quot;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -132,16 +138,19 @@ TEST_F(WebPages, AutoSendParagraphOnlyOnANetworkPort) {
         {true, nullptr, ""},
         {true, "https://[IPAddress]:8443/autosend", ""},
         {true, "https://printer.example.net/as", ""},
+        {true, "https://[fe80::2]/as", ""},
     };
     const std::string expected[] = {
         "<P><A href=\"\" target=\"_blank\"></A></P>",
         "<P>" + text +
-            "<A href=\"https://10.0.0.7/index.htm?cat=settings&page=autoSend\" target=\"_blank\">" +
+            "<A href=\"https://10.0.0.7/index.htm?cat=settings&amp;page=autoSend\" "
+            "target=\"_blank\">" +
             link + "</A></P>",
         "<P>" + text + "<A href=\"https://10.0.0.7:8443/autosend\" target=\"_blank\">" + link +
             "</A></P>",
         "<P>" + text + "<A href=\"https://printer.example.net/as\" target=\"_blank\">" + link +
             "</A></P>",
+        "<P>" + text + "<A href=\"https://[fe80::2]/as\" target=\"_blank\">" + link + "</A></P>",
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -150,6 +159,35 @@ TEST_F(WebPages, AutoSendParagraphOnlyOnANetworkPort) {
         if (cases[i].configured) on_port.set("USAGETALLY", "AutoSend", cases[i].configured);
         ASSERT_TRUE(run_for(on_port, true));
         EXPECT_NE(read_temp("UsageTally.html").find(expected[i]), std::string::npos);
+    }
+}
+
+TEST_F(WebPages, AutoSendLinkTakesThePortsAddressOnlyWhenItIsANameOrAnAddress) {
+    struct Case {
+        const char* address;  // the network port's host address
+        const char* href;
+    };
+    const Case cases[] = {
+        {"printer.example.net", "https://printer.example.net/index.htm"},
+        {"fe80::1", "https://fe80::1/index.htm"},
+        {"10.0.0.8\"><script>alert(1)</script>", "https:///index.htm"},
+        {"a b", "https:///index.htm"},
+        {"", "https:///index.htm"},
+    };
+    auto& printers = machine::current().part<machine::Printers>();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].address);
+        const std::string port = "IP_case" + std::to_string(i);
+        printers.add_port({port, "Standard TCP/IP Port", "Standard TCP/IP Port", cases[i].address});
+        FakeHost on_port;
+        use_network_printer(on_port);
+        on_port.port = port;
+        ASSERT_TRUE(run_for(on_port, true));
+        const std::string page = read_temp("UsageTally.html");
+        EXPECT_NE(page.find(std::string("<A href=\"") + cases[i].href +
+                            "?cat=settings&amp;page=autoSend\" target=\"_blank\">"),
+                  std::string::npos);
+        EXPECT_EQ(page.find("<script>"), std::string::npos);
     }
 }
 
@@ -306,6 +344,74 @@ TEST_F(WebPages, FetchFailuresShowTheTwoWayMessageExceptForTheRequest) {
     }
 }
 
+// The value of the XML_string attribute as the page's bytes hold it, up to the first quote.
+std::string raw_xml_attribute(const std::string& page) {
+    const std::string start = "name=\"XML_string\" value='";
+    const auto from = page.find(start);
+    if (from == std::string::npos) return {};
+    const auto begin = from + start.size();
+    return page.substr(begin, page.find('\'', begin) - begin);
+}
+
+TEST_F(WebPages, NoMarkupByteAfterALeadByteReachesThePageOnEitherCodePage) {
+    // After each lead byte one of the five bytes that end an attribute or start markup; on the
+    // double-byte code page none of them can be a trail byte, so each is a character.
+    std::string xml = "<X>";
+    for (const char lead : {'\x81', '\x9F', '\xE0', '\xFC'})
+        for (const char markup : {'\'', '"', '<', '>', '&'}) xml += std::string{lead, markup};
+    xml += "</X>";
+    for (const unsigned code_page : {1252u, 932u}) {
+        SCOPED_TRACE(code_page);
+        ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(code_page));
+        component().set_xml(xml);
+        ASSERT_TRUE(run(true));
+        const std::string page = read_temp("UsageTally.html");
+        const std::string value = raw_xml_attribute(page);
+        for (const char markup : {'"', '<', '>'})
+            EXPECT_EQ(value.find(markup), std::string::npos) << markup;
+        // Every '&' starts one of the references; the value ends where the XML does.
+        for (auto at = value.find('&'); at != std::string::npos; at = value.find('&', at + 1))
+            EXPECT_TRUE(value.compare(at, 5, "&amp;") == 0 || value.compare(at, 4, "&lt;") == 0 ||
+                        value.compare(at, 4, "&gt;") == 0 || value.compare(at, 6, "&quot;") == 0 ||
+                        value.compare(at, 5, "&#39;") == 0)
+                << value.substr(at, 6);
+        EXPECT_EQ(posted_xml(page), xml);
+    }
+}
+
+// Someone who, while a failure message is up, makes a host command start a page that works.
+class PersonWhoPressesAgain final : public machine::Person {
+public:
+    explicit PersonWhoPressesAgain(FakeHost& host) : host_(host) {}
+    std::optional<std::string> ask(const machine::UserQuestion&) override {
+        if (!pressed_) {
+            pressed_ = true;
+            sim::usage_data_service().set_failure(sim::UsageDataFailure::none);
+            CWebPageBuilder builder(&host_, "USAGETALLY", nullptr);
+            builder.usageMode = 1;
+            again = builder.Run();
+        }
+        return "enter";
+    }
+    BOOL again = FALSE;
+
+private:
+    FakeHost& host_;
+    bool pressed_ = false;
+};
+
+TEST_F(WebPages, AHostCommandFromTheFailureMessageRunsAnotherPage) {
+    auto person = std::make_shared<PersonWhoPressesAgain>(host);
+    machine::current().part<machine::User>().set_person(person);
+    host.set_reach("USAGETALLY", 2);
+    component().set_failure(sim::UsageDataFailure::result);
+    EXPECT_FALSE(run(true));
+    EXPECT_TRUE(person->again);
+    ASSERT_EQ(shown_messages().size(), 1u);
+    ASSERT_EQ(shell().openings().size(), 1u);
+    EXPECT_EQ(shell().openings()[0].path, temp_folder + "UsageTally.html");
+}
+
 TEST_F(WebPages, NothingIsWrittenOrOpenedWithoutATemplateAModeOrAFolder) {
     struct Case {
         const char* what;
@@ -332,6 +438,22 @@ TEST_F(WebPages, NothingIsWrittenOrOpenedWithoutATemplateAModeOrAFolder) {
         EXPECT_TRUE(shell().openings().empty());
         EXPECT_TRUE(shown_messages().empty());
         EXPECT_FALSE(temp_exists("UsageTally.html"));
+    }
+}
+
+TEST_F(WebPages, APageThatCouldNotBeWrittenWholeIsNotOpened) {
+    const std::function<void(machine::Faults&)> switches[] = {
+        [](machine::Faults& f) { f.fail({"WriteFile", "", ERROR_WRITE_FAULT}); },
+        [](machine::Faults& f) { f.limit_writes("", 100); },
+        [](machine::Faults& f) { f.fill_disk("", 1000); },
+    };
+    for (std::size_t i = 0; i < std::size(switches); ++i) {
+        SCOPED_TRACE(i);
+        auto& faults = machine::current().part<machine::Faults>();
+        switches[i](faults);
+        EXPECT_FALSE(run(true));
+        faults.clear();
+        EXPECT_TRUE(shell().openings().empty());
     }
 }
 
