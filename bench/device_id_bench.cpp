@@ -1,12 +1,18 @@
 // Reading a device id and decoding its pens, as every supplies and printhead query does.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "devaccess/bit_set.h"
 #include "devaccess/device_id.h"
 #include "devaccess/device_status.h"
 #include "devaccess/feature_info.h"
+#include "devaccess/device_id_corpus.h"
+#include "machine/machine.h"
+#include "machine/system.h"
 
 namespace {
 
@@ -43,5 +49,68 @@ void DecodePens(benchmark::State& state) {
     }
 }
 BENCHMARK(DecodePens);
+
+// Every device id of Debian's printer databases, read once.
+const std::vector<std::string>& corpus() {
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> all;
+        for (int i = 0; i < pt_test::kCorpusCount; ++i) {
+            auto some = pt_test::Collect(pt_test::CorpusAt(i));
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        return all;
+    }();
+    return ids;
+}
+
+void use_code_page(benchmark::State& state) {
+    machine::install(std::make_unique<machine::Machine>());
+    machine::current().part<machine::System>().set_code_page(static_cast<unsigned>(state.range(0)));
+    if (corpus().empty()) state.SkipWithError("no corpus: install foomatic-db and libgutenprint-common");
+}
+
+void report_per_id(benchmark::State& state) {
+    state.counters["ns per id"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * corpus().size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["code page"] = static_cast<double>(state.range(0));
+}
+
+// The lookups of every query: manufacturer, model, command set and a key the id lacks, on
+// device ids read before.
+void LookupOverCorpus(benchmark::State& state) {
+    use_code_page(state);
+    std::vector<CDeviceId> ids;
+    for (const std::string& text : corpus()) ids.emplace_back(text);
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const CDeviceId& id : ids) {
+            found += id.GetManufacturer().size() + id.GetModel().size() + id.GetCommandSet().size() +
+                     id.GetValue("ZZZ", ':', ';').size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    report_per_id(state);
+}
+BENCHMARK(LookupOverCorpus)->Arg(1252)->Arg(932)->Unit(benchmark::kMicrosecond);
+
+// The reference: one memchr pass over the same bytes, counting the field terminators.
+void MemchrPassOverCorpus(benchmark::State& state) {
+    use_code_page(state);
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const std::string& text : corpus()) {
+            const char* at = text.data();
+            const char* end = at + text.size();
+            while ((at = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at))))) {
+                ++found;
+                ++at;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    report_per_id(state);
+}
+BENCHMARK(MemchrPassOverCorpus)->Arg(1252)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,13 +8,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/default/bin}
 presses=${2:-10000}
 
+# The person's answers come from the terminal (--ask), a line each, so that the run holds no
+# script that grows with N; only the presses are on the command line.
 peak_kb() {
   local n=$1 args=()
-  for ((i = 0; i < n; ++i)); do
-    args+=(--press CLEAN --answer "press 8593; press 8593; press 8593; press 2")
-  done
-  /usr/bin/time -f "%M" "$bin/workbay" --machine "$root/examples/machine" \
-    --config "$root/examples/workbay.ini" --services --virtual-clock "${args[@]}" 2>&1 >/dev/null | tail -n 1
+  for ((i = 0; i < n; ++i)); do args+=(--press CLEAN); done
+  for ((i = 0; i < n; ++i)); do printf 'press 8593\npress 8593\npress 8593\npress 2\n'; done |
+    /usr/bin/time -f "%M" "$bin/workbay" --machine "$root/examples/machine" \
+      --config "$root/examples/workbay.ini" --services --virtual-clock --ask "${args[@]}" \
+      2>&1 >/dev/null | tail -n 1
 }
 
 one=$(peak_kb 1)

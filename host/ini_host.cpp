@@ -64,9 +64,18 @@ std::string IniWorkbayHost::beside_config(const std::string& relative) const {
     return (std::filesystem::path(config_file_).parent_path() / path).lexically_normal().string();
 }
 
+void IniWorkbayHost::use_printer(const std::string& printer, const std::string& port, int portType,
+                                 int reach) {
+    printer_ = printer;
+    port_ = port;
+    port_type_ = portType;
+    reach_ = reach;
+}
+
 int IniWorkbayHost::QueryReach(const char* section, const char*) {
     std::string value;
     if (section != nullptr && read_value("Reach", section, value)) return win::parse_decimal(value);
+    if (reach_) return *reach_;
     return ReadInt(kHostSection, "Reach", 0, config_file_.c_str());
 }
 

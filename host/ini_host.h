@@ -2,6 +2,7 @@
 // served from the host's INI configuration file (sections and keys without regard to case).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "plugin/workbay_host.h"
@@ -19,6 +20,10 @@ class IniWorkbayHost final : public AWorkbayHost {
 public:
     // `configFile` is the INI file's path (a Linux path or a path of the machine).
     explicit IniWorkbayHost(std::string configFile);
+
+    // Reports this printer, port, port type and reach in place of the configuration's [Workbay]
+    // values; [Reach] still gives single sections their own reach.
+    void use_printer(const std::string& printer, const std::string& port, int portType, int reach);
 
     const char* GetPrinterName() override { return printer_.c_str(); }
     const char* GetPortName() override { return port_.c_str(); }
@@ -48,6 +53,7 @@ private:
     std::string printer_;
     std::string port_;
     int port_type_ = 0;
+    std::optional<int> reach_;  // the chosen printer's reach, in place of [Workbay] Reach
     std::string product_key_;
     std::string device_section_;
 };

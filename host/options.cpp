@@ -19,21 +19,34 @@ bool split_answers(const std::string& script, std::vector<std::string>& out) {
 
 }  // namespace
 
+std::string default_machine_folder() { return WORKBAY_EXAMPLES "/machine"; }
+std::string default_config_file() { return WORKBAY_EXAMPLES "/workbay.ini"; }
+
+std::string usage_line() { return "Usage: workbay [options] [steps]; workbay --help for more\n"; }
+
 std::string usage_text() {
     return R"(workbay: the reference host of the printer-tools plug-in.
 
 Usage: workbay [options] [steps]
 
 Options:
-  --machine DIR      the simulated machine's folder (default examples/machine)
-  --config FILE      the host's configuration file (default examples/workbay.ini); see
-                     docs/workbay.md for its sections and how values are written
+  --machine DIR      the simulated machine's folder (default: examples/machine of the source
+                     tree workbay was built from)
+  --config FILE      the host's configuration file (default: that tree's examples/workbay.ini);
+                     see docs/workbay.md for its sections and how values are written
+  --printers         list the machine's printers: name, port, port type, model, language and
+                     the route the host reaches it by, then stop
+  --printer NAME     use that printer of the machine: its name, port, port type and route
+                     stand in for the configuration's Printer, Port, PortType and Reach
   --plugin PATH      the plug-in library (default kavplugin.dll beside workbay)
   --services         use the services plug-in and its page (default: the information page)
   --virtual-clock    waits take no time (tests and the tour)
   --answer STEPS     what the person at the screen does, in order, steps separated by ';':
-                       press ID | pick ID N | tick ID | untick ID | type ID TEXT | spin ID POS |
-                       escape | enter | close | answer ok|cancel|yes|no|... | choose PRINTER
+                       press ID | press "TEXT" | pick ID N | tick ID | untick ID |
+                       type ID TEXT | spin ID POS | escape | enter | close |
+                       answer ok|cancel|yes|no|... | choose PRINTER | shot FILE
+                     (press "TEXT" presses the control of that text, '&' left out; shot FILE
+                     saves the dialog on the screen as a picture, .png or .bmp)
   --ask              ask in the terminal when the scripted answers run out (else a dialog
                      that waits for an answer fails the run and shows what it holds)
   --dialog-pictures DIR
@@ -50,6 +63,15 @@ Steps, taken in the order given:
   --cartridge ENTRY  open a cartridge dialog: CustomCartridgeInfo or CustomCartridgeInfo2
   --screenshot FILE  write the page as a picture (.png or .bmp)
   --log              print what the simulated printer did
+
+Exit codes (the last line printed says which):
+  0  every step ran and the plug-in told of no failure
+  1  the plug-in told the person of a failure: a message with a warning or error icon, or
+     one of its failure texts (no two-way communication, not connected by USB or wireless,
+     no wireless, the usage service not set up)
+  2  a step could not be taken: a feature the page lacks, a dialog no answer fitted, or
+     --answer steps left over
+  3  a set-up error: the command line, the machine, the configuration, or the plug-in
 )";
 }
 
@@ -82,6 +104,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         else if (arg == "--dialog-pictures") ok = value(options.dialog_pictures);
         else if (arg == "--answer") ok = value(text) && split_answers(text, options.answers);
         else if (arg == "--tour") add_tour(options);
+        else if (arg == "--printers") options.list_printers = true;
+        else if (arg == "--printer") ok = value(options.printer);
         else if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--show") ok = step(Step::Kind::show, false);
         else if (arg == "--press") ok = step(Step::Kind::press, true);
@@ -95,10 +119,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         }
         if (!ok) return std::nullopt;
     }
+    if (options.machine_folder.empty()) options.machine_folder = default_machine_folder();
+    if (options.config_file.empty()) options.config_file = default_config_file();
     return options;
 }
 
 void add_tour(Options& options) {
+    options.tour = true;
     options.services_page = true;
     options.virtual_clock = true;
     options.steps.push_back({Step::Kind::show, {}});

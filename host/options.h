@@ -7,6 +7,14 @@
 
 namespace workbay {
 
+// How a run ended, as its exit code says it.
+enum ExitCode : int {
+    kAllStepsRan = 0,      // every step ran and the plug-in told of no failure
+    kFailureReported = 1,  // the plug-in told the person of a failure
+    kStepNotTaken = 2,     // a step, or a scripted answer, could not be taken
+    kSetupError = 3,       // the command line, the machine, the configuration or the plug-in
+};
+
 // One thing the host does, in the order the command line gives them.
 struct Step {
     enum class Kind { show, press, command, screenshot, log, cartridge };
@@ -15,23 +23,31 @@ struct Step {
 };
 
 struct Options {
-    std::string machine_folder = "examples/machine";
-    std::string config_file = "examples/workbay.ini";
+    std::string machine_folder;  // by default the example machine of the tree workbay was built from
+    std::string config_file;     // by default that tree's example configuration
     std::string plugin_path;  // empty: kavplugin.dll beside the workbay program
     bool services_page = false;
     bool virtual_clock = false;
     bool interactive = false;          // ask in the terminal when no scripted answer is left
     std::vector<std::string> answers;  // scripted steps of the person at the screen
     std::string dialog_pictures;       // a folder for a picture of each answered dialog, or ""
+    std::string printer;               // a printer of the machine, in place of the configuration's
+    bool list_printers = false;
+    bool tour = false;
     std::vector<Step> steps;
     bool help = false;
 };
 
+// The example machine and configuration of the tree workbay was built from.
+std::string default_machine_folder();
+std::string default_config_file();
+
 // Reads the command line; null with `error` set when it cannot be used.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 
-// The --help text.
+// The --help text, and the line that points to it.
 std::string usage_text();
+std::string usage_line();
 
 // The steps of the tour: the services page, a printhead cleaning, a configuration page and the
 // printer's log, with the answers they need.

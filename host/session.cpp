@@ -1,17 +1,26 @@
 // The reference host's run.
 #include "host/session.h"
 
+#include "host/machine_printers.h"
+#include "host/setup_check.h"
+
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 #include "machine/machine.h"
 #include "machine/printers.h"
+#include "machine/shell.h"
 #include "machine/user.h"
 #include "printer_description.h"
 #include "win/controls.h"
 #include "win/error.h"
+#include "win/message_box.h"
 #include "win/module.h"
+#include "win/resource.h"
 #include "win/thread.h"
 #include "win/window.h"
 #include "win/window_picture.h"
@@ -27,10 +36,71 @@ Proc entry_point(HMODULE module, const char* name) {
     return reinterpret_cast<Proc>(GetProcAddress(module, name));
 }
 
+}  // namespace
+
+// What the person saw happen outside the dialogs, said once each as it comes to light: how long
+// each wait cursor showed once it went away, and each page, help file and program the shell was
+// handed. Every report and every question counts as something the plug-in did.
+struct Session::Happenings {
+    explicit Happenings(std::ostream& out) : out_(out) {}
+    // The line that counts a wait down, taken away before anything else is written.
+    void set_progress(WaitProgress* progress) { progress_ = progress; }
+    void flush() {
+        if (progress_ != nullptr) progress_->clear();
+        auto& machine = machine::current();
+        const auto cursors = machine.part<machine::User>().cursors_from(cursors_seen_);
+        for (std::size_t i = 0; i + 1 < cursors.size(); ++i) {
+            if (cursors[i].cursor == "wait")
+                out_ << "wait cursor for " << cursors[i + 1].time_ms - cursors[i].time_ms << " ms\n";
+            cursors_seen_ = cursors[i].number + 1;
+            ++events_;
+        }
+        const auto openings = machine.part<machine::Shell>().openings();
+        for (; openings_seen_ < openings.size(); ++openings_seen_, ++events_)
+            out_ << describe(openings[openings_seen_]) << "\n";
+    }
+    void noticed() { ++events_; }
+    std::uint64_t events() {
+        flush();
+        return events_;
+    }
+
+private:
+    static std::string describe(const machine::ShellOpening& opening) {
+        using Kind = machine::ShellOpening::Kind;
+        switch (opening.kind) {
+            case Kind::page:
+                return "page " + opening.path + " written at " + opening.host_path +
+                       (opening.started ? ", opened in the browser" : ", handed to the shell");
+            case Kind::help:
+                return "help file " + opening.path + " opened (" + opening.host_path + ", context " +
+                       std::to_string(opening.help_data) + ")";
+            case Kind::program:
+                return "program " + opening.path + (opening.parameters.empty() ? "" : " " + opening.parameters) +
+                       (opening.started ? " started" : " handed to the shell (not run on this machine)");
+            case Kind::refused:
+                break;
+        }
+        return "the shell could not open " + opening.path + " (error " + std::to_string(opening.result) + ")";
+    }
+
+    std::ostream& out_;
+    WaitProgress* progress_ = nullptr;
+    std::uint64_t cursors_seen_ = 0;  // the number of the first cursor not yet reported
+    std::size_t openings_seen_ = 0;
+    std::uint64_t events_ = 0;
+};
+
+namespace {
+
 // A person at the terminal, asked when the scripted answers run out.
 class TerminalPerson final : public machine::Person {
 public:
+    explicit TerminalPerson(std::shared_ptr<Session::Happenings> happenings)
+        : happenings_(std::move(happenings)) {}
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
+        happenings_->flush();
+        happenings_->noticed();
         std::cout << machine::describe(question) << "\nyour step> " << std::flush;
         std::string line;
         if (!std::getline(std::cin, line)) return std::nullopt;
@@ -38,44 +108,31 @@ public:
     }
     void refuse(const std::string& why) override { std::cout << "  (" << why << ")\n"; }
     void show(const machine::UserQuestion& question) override {
+        happenings_->flush();
+        happenings_->noticed();
         std::cout << machine::describe(question) << "\n";
-    }
-};
-
-}  // namespace
-
-// How long the user looked at the wait cursor: each time it went away again, said once.
-struct Session::WaitReport {
-    explicit WaitReport(std::ostream& out) : out_(out) {}
-    void flush() {
-        const auto cursors = machine::current().part<machine::User>().cursors_from(seen_);
-        for (std::size_t i = 0; i + 1 < cursors.size(); ++i) {
-            if (cursors[i].cursor == "wait")
-                out_ << "wait cursor for " << cursors[i + 1].time_ms - cursors[i].time_ms << " ms\n";
-            seen_ = cursors[i].number + 1;
-        }
     }
 
 private:
-    std::ostream& out_;
-    std::uint64_t seen_ = 0;  // the number of the first cursor not yet reported
+    std::shared_ptr<Session::Happenings> happenings_;
 };
 
-namespace {
-
 // Shows what a box or a dialog asked when it answered itself or was answered by the script,
-// after the waits that came before it.
+// after what happened before it.
 class QuietPerson final : public machine::Person {
 public:
-    QuietPerson(std::ostream& out, std::shared_ptr<Session::WaitReport> waits, std::string pictures)
-        : out_(out), waits_(std::move(waits)), pictures_(std::move(pictures)) {}
+    QuietPerson(std::ostream& out, std::ostream& err, std::shared_ptr<Session::Happenings> happenings,
+                std::string pictures)
+        : out_(out), err_(err), happenings_(std::move(happenings)), pictures_(std::move(pictures)) {}
     std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
     void show(const machine::UserQuestion& question) override {
-        waits_->flush();
+        happenings_->flush();
+        happenings_->noticed();
         out_ << machine::describe(question) << "\n";
     }
     void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
-        waits_->flush();
+        happenings_->flush();
+        happenings_->noticed();
         out_ << machine::describe(question) << "\n";
         if (!pictures_.empty() && question.kind == machine::UserQuestion::Kind::dialog) picture_dialog();
         out_ << "  <- " << step.written << "\n";
@@ -89,51 +146,76 @@ private:
         if (win::save_window_picture(GetActiveWindow(), file))
             out_ << "  picture " << file << "\n";
         else
-            out_ << "workbay: " << file << ": the picture could not be written\n";
+            err_ << "workbay: " << file << ": the picture could not be written\n";
     }
 
     std::ostream& out_;
-    std::shared_ptr<Session::WaitReport> waits_;
+    std::ostream& err_;
+    std::shared_ptr<Session::Happenings> happenings_;
     std::string pictures_;
     int pictured_ = 0;
 };
 
+// Texts the plug-in shows, without a warning icon, when an action failed: no two-way link, not
+// connected by USB or wireless, no wireless, the usage service not set up.
+constexpr UINT kFailureTexts[] = {7594, 9044, 7595, 8548};
+
 }  // namespace
 
-Session::Session(const Options& options, std::ostream& out)
-    : options_(options), out_(out), waits_(std::make_shared<WaitReport>(out)) {
-    // The simulated printers of the machine's description are made by the simulators' kinds.
+void install_machine(const Options& options) {
     sim::register_printer_kinds();
     try {
         machine::install(machine::Machine::from_folder(options.machine_folder));
     } catch (const machine::DescriptionError& e) {
-        throw std::runtime_error(e.what());
+        throw SetupError(e.what());
     }
-    if (options.virtual_clock)
+}
+
+Session::Session(const Options& options, std::ostream& out, std::ostream& err)
+    : options_(options), out_(out), err_(err), happenings_(std::make_shared<Happenings>(out)) {
+    install_machine(options);
+    if (options.virtual_clock) {
         machine::current().use_virtual_clock();
-    else
+    } else {
         machine::current().use_real_clock();
-    if (!std::filesystem::exists(options.config_file))
-        throw std::runtime_error(options.config_file + ": the configuration file does not exist");
-    host_ = std::make_unique<IniWorkbayHost>(
-        std::filesystem::absolute(options.config_file).lexically_normal().string());
+        // A log keeps the waits' lengths; a person at a terminal sees them count down.
+        if (isatty(STDOUT_FILENO)) {
+            progress_ = std::make_unique<WaitProgress>(
+                static_cast<machine::RealClock&>(machine::current().clock()), out_);
+            happenings_->set_progress(progress_.get());
+        }
+    }
+    const std::string machine_ini =
+        (std::filesystem::path(machine::current().folder()) / "machine.ini").string();
+    const SetupFindings findings =
+        check_setup(machine_ini, options.config_file, !options.printer.empty());
+    for (const auto& warning : findings.warnings) err_ << warning << "\n";
+    std::vector<std::string> errors = findings.errors;
+    std::optional<MachinePrinter> chosen;
+    if (!options.printer.empty() && !(chosen = machine_printer(options.printer)))
+        errors.push_back("--printer: the machine has no printer '" + options.printer +
+                         "' (workbay --printers lists them)");
     auto& user = machine::current().part<machine::User>();
     for (const std::string& answer : options.answers) {
         std::string error;
-        if (!user.add_script(answer, &error))
-            throw std::runtime_error("--answer: " + error);
+        if (!user.add_script(answer, &error)) errors.push_back("--answer: " + error);
     }
+    if (!errors.empty()) {
+        std::string lines = errors.front();
+        for (std::size_t i = 1; i < errors.size(); ++i) lines += "\n" + errors[i];
+        throw SetupError(lines);
+    }
+    host_ = std::make_unique<IniWorkbayHost>(
+        std::filesystem::absolute(options.config_file).lexically_normal().string());
+    if (chosen) host_->use_printer(chosen->name, chosen->port, chosen->port_type, chosen->reach);
     if (options.interactive)
-        user.set_person(std::make_shared<TerminalPerson>());
+        user.set_person(std::make_shared<TerminalPerson>(happenings_));
     else
-        user.set_person(std::make_shared<QuietPerson>(out_, waits_, options.dialog_pictures));
-}
-
-std::vector<std::string> Session::failures() const {
-    return machine::current().part<machine::User>().failures();
+        user.set_person(std::make_shared<QuietPerson>(out_, err_, happenings_, options.dialog_pictures));
 }
 
 Session::~Session() {
+    happenings_->set_progress(nullptr);
     sheet_.reset();
     if (plugin_ != nullptr && terminate_ != nullptr) terminate_(plugin_);
     if (plugin_module_ != nullptr) FreeLibrary(plugin_module_);
@@ -145,7 +227,7 @@ bool Session::load_plugin(const std::string& program_folder) {
                                  : options_.plugin_path;
     plugin_module_ = LoadLibraryA(path.c_str());
     if (plugin_module_ == nullptr) {
-        out_ << "workbay: " << path << ": the plug-in does not load (error " << GetLastError()
+        err_ << "workbay: " << path << ": the plug-in does not load (error " << GetLastError()
              << ")\n";
         return false;
     }
@@ -156,13 +238,13 @@ bool Session::load_plugin(const std::string& program_folder) {
     auto init = entry_point<InitializePluginProc>(plugin_module_, initialize);
     terminate_ = entry_point<TerminatePluginProc>(plugin_module_, terminate);
     if (init == nullptr || terminate_ == nullptr) {
-        out_ << "workbay: " << path << " has no " << initialize << " or " << terminate << "\n";
+        err_ << "workbay: " << path << " has no " << initialize << " or " << terminate << "\n";
         return false;
     }
     const std::string name = options_.services_page ? "Services" : "Information";
     plugin_ = init(host_.get(), name.c_str());
     if (plugin_ == nullptr) {
-        out_ << "workbay: the plug-in made no object\n";
+        err_ << "workbay: the plug-in made no object\n";
         return false;
     }
     plugin_->Init();
@@ -178,13 +260,13 @@ bool Session::open_page() {
     sheet_ = std::make_unique<win::PropertySheet>(nullptr, host_->GetPrinterName());
     HPROPSHEETPAGE page = plugin_->CreatePage();
     if (page == nullptr) {
-        out_ << "workbay: the plug-in gave no page\n";
+        err_ << "workbay: the plug-in gave no page\n";
         return false;
     }
     sheet_->add_page(page);
     page_ = sheet_->open_page(0);
     if (page_ == nullptr) {
-        out_ << "workbay: the page's window could not be made\n";
+        err_ << "workbay: the page's window could not be made\n";
         return false;
     }
     return true;
@@ -209,43 +291,116 @@ bool Session::press(const std::string& key_or_row) {
     const PageView view = read_page(page_, resources_);
     const PageRow* row = find_row(view, key_or_row);
     if (row == nullptr) {
-        out_ << "workbay: the page has no feature " << key_or_row << "\n";
+        err_ << "workbay: the page has no feature " << key_or_row << "\n";
         return false;
     }
-    out_ << "press " << (row->key.empty() ? std::to_string(row->index) : row->key) << "  "
-         << row->label << "\n";
+    const std::string name = row->key.empty() ? std::to_string(row->index) : row->key;
+    out_ << "press " << name << "  " << row->label << "\n";
+    const std::uint64_t events = happenings_->events();
+    auto& user = machine::current().part<machine::User>();
+    const std::size_t failures = user.failures().size();
+    const std::size_t logged = printer_actions();
     SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
     // A web page is built on a worker, whose result (and the usage survey) comes as a message.
     do {
         pump_messages();
     } while (!win::wait_for_started_threads(kWorkerPollMs));
     pump_messages();
-    waits_->flush();
+    // A feature without a tool behind it answers the press with nothing at all.
+    // (Every box and dialog the person saw counts among the events; one nobody answered fails.)
+    if (happenings_->events() == events && user.failures().size() == failures &&
+        printer_actions() == logged)
+        out_ << "press " << name << ": nothing happened (the plug-in has no tool for it)\n";
     return true;
 }
 
+std::size_t Session::printer_actions() const {
+    const auto printer = machine::current().part<machine::Printers>().endpoint_of_printer(
+        host_->GetPrinterName());
+    if (!printer) return 0;
+    // The page's own device check asks the printer questions before any tool runs.
+    const auto log = printer->log();
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("was asked for", 0) != 0;
+    }));
+}
+
 bool Session::run(const Step& step) {
-    switch (step.kind) {
-        case Step::Kind::command:
-            return run_command(step.argument);
-        case Step::Kind::log:
-            return print_log();
-        case Step::Kind::show:
-            return show_page();
-        case Step::Kind::press:
-            return press(step.argument);
-        case Step::Kind::cartridge:
-            return open_cartridge(step.argument);
-        case Step::Kind::screenshot:
-            return screenshot(step.argument);
+    if (steps_run_ == 0 && options_.tour) print_header();
+    ++steps_run_;
+    const bool taken = [&] {
+        switch (step.kind) {
+            case Step::Kind::command:
+                return run_command(step.argument);
+            case Step::Kind::log:
+                return print_log();
+            case Step::Kind::show:
+                return show_page();
+            case Step::Kind::press:
+                return press(step.argument);
+            case Step::Kind::cartridge:
+                return open_cartridge(step.argument);
+            case Step::Kind::screenshot:
+                return screenshot(step.argument);
+        }
+        return false;
+    }();
+    happenings_->flush();
+    if (!taken) step_not_taken_ = true;
+    return taken;
+}
+
+void Session::print_header() {
+    const int reach = host_->QueryReach(nullptr, host_->GetConfigFile());
+    const int port_type = host_->GetPortType();
+    out_ << "workbay tour\n"
+         << "  machine        " << machine::current().folder() << "\n"
+         << "  configuration  " << host_->GetConfigFile() << "\n"
+         << "  printer        " << host_->GetPrinterName() << " on " << host_->GetPortName() << " ("
+         << port_type << " " << port_type_name(port_type) << ")\n"
+         << "  route          " << reach << " " << reach_name(reach) << "\n";
+}
+
+std::string Session::failure_shown() const {
+    for (const auto& box : machine::current().part<machine::User>().message_boxes()) {
+        const UINT icon = box.type & MB_ICONMASK;
+        if (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION) return box.text;
+        for (UINT id : kFailureTexts) {
+            char text[512] = "";
+            if (resources_ != nullptr && LoadStringA(resources_, id, text, sizeof text) > 0 &&
+                box.text == text)
+                return box.text;
+        }
     }
-    return false;
+    return {};
+}
+
+ExitCode Session::finish() {
+    auto& user = machine::current().part<machine::User>();
+    const auto left = user.steps_not_taken();
+    if (!left.empty()) {
+        std::string steps;
+        for (const auto& step : left) steps += (steps.empty() ? "" : "; ") + step;
+        err_ << "workbay: --answer steps never used: " << steps << "\n";
+    }
+    const std::string failure = failure_shown();
+    if (step_not_taken_ || !user.failures().empty() || !left.empty()) {
+        out_ << "workbay: exit 2: a step could not be taken\n";
+        return kStepNotTaken;
+    }
+    if (!failure.empty()) {
+        out_ << "workbay: exit 1: the plug-in told of a failure: " << failure << "\n";
+        return kFailureReported;
+    }
+    out_ << "workbay: exit 0: " << steps_run_ << (steps_run_ == 1 ? " step" : " steps")
+         << " ran, the plug-in told of no failure\n";
+    return kAllStepsRan;
 }
 
 bool Session::screenshot(const std::string& file) {
     // The sheet's window holds the page: its picture is what the user sees.
     if (!win::save_window_picture(sheet_->window(), file)) {
-        out_ << "workbay: " << file << ": the screenshot could not be written\n";
+        err_ << "workbay: " << file << ": the screenshot could not be written\n";
         return false;
     }
     out_ << "screenshot " << file << "\n";
@@ -254,12 +409,12 @@ bool Session::screenshot(const std::string& file) {
 
 bool Session::open_cartridge(const std::string& entry) {
     if (entry != "CustomCartridgeInfo" && entry != "CustomCartridgeInfo2") {
-        out_ << "workbay: " << entry << " is not a cartridge entry point\n";
+        err_ << "workbay: " << entry << " is not a cartridge entry point\n";
         return false;
     }
     auto open = entry_point<CustomCartridgeInfoProc>(plugin_module_, entry.c_str());
     if (open == nullptr) {
-        out_ << "workbay: the plug-in has no " << entry << "\n";
+        err_ << "workbay: the plug-in has no " << entry << "\n";
         return false;
     }
     // The entry point's name is the dialog's own section: its caption, reach and shop-online
@@ -282,7 +437,7 @@ bool Session::print_log() {
         host_->GetPrinterName());
     out_ << "printer log of " << host_->GetPrinterName() << ":\n";
     if (!printer) {
-        out_ << "  (no simulated printer answers this queue)\n";
+        err_ << "workbay: no simulated printer answers the queue " << host_->GetPrinterName() << "\n";
         return false;
     }
     for (const auto& line : printer->log()) out_ << "  " << line << "\n";

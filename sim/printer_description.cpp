@@ -147,7 +147,7 @@ std::string key_form(const std::string& text) {
 
 // Keys of the printer's section that the machine itself reads.
 bool machine_key(const std::string& key) {
-    static const char* const keys[] = {"port", "driver", "model", "administer", "jobs",
+    static const char* const keys[] = {"port", "driver", "model", "administer", "jobs", "default",
                                        "page width mm", "page height mm", "dpi"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
 }

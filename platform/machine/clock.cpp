@@ -18,7 +18,14 @@ RealClock::RealClock() : start_ns_(steady_ns()) {}
 std::uint64_t RealClock::now_ms() { return (steady_ns() - start_ns_) / 1000000; }
 
 void RealClock::sleep_ms(std::uint32_t ms) {
+    const std::uint64_t ends = now_ms() + ms;
+    std::uint64_t latest = wait_ends_ms_.load();
+    while (latest < ends && !wait_ends_ms_.compare_exchange_weak(latest, ends)) {
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // The last of the waits running clears the mark; an earlier one leaves the later end.
+    std::uint64_t mine = ends;
+    wait_ends_ms_.compare_exchange_strong(mine, 0);
 }
 
 std::uint64_t VirtualClock::now_ms() {

@@ -2,6 +2,7 @@
 // virtual clock advances at once and records each sleep, so tests can assert waits exactly.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -25,8 +26,13 @@ public:
     void sleep_ms(std::uint32_t ms) override;
     bool is_virtual() const override { return false; }
 
+    // When the wait that ends last of those running ends (this clock's milliseconds), or 0 when
+    // none runs: what a progress line counts down to.
+    std::uint64_t wait_ends_ms() const { return wait_ends_ms_.load(); }
+
 private:
     std::uint64_t start_ns_;
+    std::atomic<std::uint64_t> wait_ends_ms_{0};
 };
 
 class VirtualClock final : public Clock {

@@ -15,9 +15,11 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 
 class Cp1252 final : public CodePage {
 public:
+    Cp1252() { classify_bytes(); }
     unsigned number() const override { return 1252; }
     bool is_lead_byte(unsigned char) const override { return false; }
     bool is_trail_byte(unsigned char) const override { return false; }
+    bool has_lead_bytes() const override { return false; }
 
     unsigned char to_upper(unsigned char b) const override {
         if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 0x20);
@@ -69,12 +71,14 @@ public:
     static constexpr char16_t kFirstIdeograph = 0x4E00;
     static constexpr char16_t kFirstKatakana = 0xFF61;
 
+    Cp932() { classify_bytes(); }
     unsigned number() const override { return 932; }
 
     bool is_lead_byte(unsigned char b) const override {
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
     bool is_trail_byte(unsigned char b) const override { return trail_index(b).has_value(); }
+    bool has_lead_bytes() const override { return true; }
 
     unsigned char to_upper(unsigned char b) const override {
         return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 0x20) : b;
@@ -124,6 +128,14 @@ private:
 };
 
 }  // namespace
+
+void CodePage::classify_bytes() {
+    for (unsigned b = 0; b < byte_kinds_.size(); ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        byte_kinds_[b] = static_cast<std::uint8_t>((is_lead_byte(byte) ? kLead : 0) |
+                                                   (is_trail_byte(byte) ? kTrail : 0));
+    }
+}
 
 const CodePage* find_code_page(unsigned number) {
     static const Cp1252 cp1252;

@@ -3,6 +3,7 @@
 // can be tested on trail bytes such as '\' (0x5C) and '|' (0x7C).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +17,8 @@ public:
     // Whether the byte can follow a lead byte as its second half. A lead byte followed by any
     // other byte is a character of its own, and that byte starts the next one.
     virtual bool is_trail_byte(unsigned char byte) const = 0;
+    // Whether any byte leads a double-byte character; without one every byte is a character.
+    virtual bool has_lead_bytes() const = 0;
     // Case of single-byte characters; a byte that is no letter comes back unchanged.
     virtual unsigned char to_upper(unsigned char byte) const = 0;
     virtual unsigned char to_lower(unsigned char byte) const = 0;
@@ -26,6 +29,20 @@ public:
     // The bytes for a UTF-16 unit: one (high byte 0) or two (lead byte first, in bits 8-15);
     // nothing when the code page has no such character.
     virtual std::optional<std::uint16_t> encode(char16_t unit) const = 0;
+
+    // The same answers as is_lead_byte and is_trail_byte from a table, without a call: what the
+    // text routines ask of every byte.
+    bool leads(unsigned char byte) const { return (byte_kinds_[byte] & kLead) != 0; }
+    bool trails(unsigned char byte) const { return (byte_kinds_[byte] & kTrail) != 0; }
+
+protected:
+    // Fills the table; each code page calls it once it is made.
+    void classify_bytes();
+
+private:
+    static constexpr std::uint8_t kLead = 1;
+    static constexpr std::uint8_t kTrail = 2;
+    std::array<std::uint8_t, 256> byte_kinds_{};
 };
 
 // The code page of that number (1252 or 932), or null.

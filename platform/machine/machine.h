@@ -2,6 +2,8 @@
 // parts (files, registry, spooler, devices, the user at the screen) that other units attach.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +45,11 @@ public:
     // part, and a thread that asks for the part being made waits for that part alone.
     template <class T>
     T& part() {
+        // Every text and spooler call asks for a part: once made, its place is read without a lock.
+        static const std::size_t index = next_part_index();
+        if (index < kQuickParts)
+            if (void* made = quick_parts_[index].load(std::memory_order_acquire))
+                return *static_cast<T*>(made);
         std::shared_ptr<PartSlot> slot;
         {
             std::lock_guard guard(parts_lock_);
@@ -51,10 +58,17 @@ public:
             slot = entry;
         }
         std::call_once(slot->made, [&] { slot->part = std::make_shared<T>(*this); });
+        if (index < kQuickParts) quick_parts_[index].store(slot->part.get(), std::memory_order_release);
         return *static_cast<T*>(slot->part.get());
     }
 
 private:
+    // Each part type's place among the quick ones (a module that has its own copy of a type's
+    // index only caches the same part in one more place).
+    static std::size_t next_part_index();
+    static constexpr std::size_t kQuickParts = 64;
+    std::array<std::atomic<void*>, kQuickParts> quick_parts_{};
+
     struct PartSlot {
         std::once_flag made;
         std::shared_ptr<void> part;

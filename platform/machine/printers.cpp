@@ -47,6 +47,23 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The keys of each kind of section; a printer with a model may have more, which its simulator
+// reads. Any other key is a misspelling that would otherwise be passed over.
+constexpr const char* kMonitorKeys[] = {"driver"};
+constexpr const char* kPortKeys[] = {"monitor", "description", "host address"};
+constexpr const char* kPrinterKeys[] = {"port", "driver", "model", "administer", "jobs",
+                                        "default", "page width mm", "page height mm", "dpi"};
+constexpr const char* kUsbKeys[] = {"base name", "port number", "present", "device path"};
+
+template <std::size_t N>
+void check_keys(const IniFile& ini, const IniSection& section, const char* const (&keys)[N],
+                const std::string& problem) {
+    for (const IniEntry& entry : section.entries)
+        if (std::none_of(std::begin(keys), std::end(keys),
+                         [&](const char* known) { return equal_no_case(entry.key, known); }))
+            ini.fail(entry, problem);
+}
+
 std::string default_device_path(const std::string& port_name) {
     return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower(kUsbPrintClass);
 }
@@ -89,11 +106,13 @@ Printers::Printers(Machine& machine) : registry_(machine.part<Registry>()) {
 void Printers::load(const IniFile& ini) {
     // Monitors before the ports that name them, ports before the printers that use them.
     for (const IniSection* s : ini.sections_with_prefix(kMonitorPrefix)) {
+        check_keys(ini, *s, kMonitorKeys, "unknown key of a monitor");
         MonitorDescription monitor{name_after(*s, kMonitorPrefix), required_text(ini, *s, "driver")};
         if (this->monitor(monitor.name)) ini.fail(*s, "monitor described twice");
         add_monitor(monitor);
     }
     for (const IniSection* s : ini.sections_with_prefix(kPortPrefix)) {
+        check_keys(ini, *s, kPortKeys, "unknown key of a port");
         PortDescription port{name_after(*s, kPortPrefix), required_text(ini, *s, "monitor"),
                              s->get("description").value_or(""),
                              s->get("host address").value_or("")};
@@ -119,7 +138,9 @@ void Printers::load(const IniFile& ini) {
             if (!port(name)) ini.fail(*s->find("port"), "no [Port " + name + "]");
         if (this->printer(printer.name)) ini.fail(*s, "printer described twice");
         std::shared_ptr<PrinterEndpoint> endpoint;
-        if (!printer.model.empty()) {
+        if (printer.model.empty()) {
+            check_keys(ini, *s, kPrinterKeys, "unknown key of a printer without a model");
+        } else {
             // A model whose simulator is loaded reads its own keys now, so a bad one is
             // reported with the machine; one not yet loaded is made when first reached.
             if (auto factory = find_printer_factory(printer.model)) endpoint = factory(*s);
@@ -128,6 +149,7 @@ void Printers::load(const IniFile& ini) {
         add_printer_locked(printer, *s, std::move(endpoint));
     }
     for (const IniSection* s : ini.sections_with_prefix(kUsbPrefix)) {
+        check_keys(ini, *s, kUsbKeys, "unknown key of a USB interface");
         UsbInterfaceDescription usb;
         usb.base_name = s->get("base name");
         if (s->find("port number"))

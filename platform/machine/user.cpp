@@ -67,7 +67,7 @@ std::optional<UserStep> parse_user_step(std::string_view text, std::string& erro
         {"press", Action::press, 1},   {"pick", Action::pick, 2},    {"tick", Action::tick, 1},
         {"untick", Action::untick, 1}, {"type", Action::type, 1},    {"spin", Action::spin, 2},
         {"escape", Action::escape, 0}, {"enter", Action::enter, 0},  {"close", Action::close, 0},
-        {"answer", Action::answer, 0}, {"choose", Action::choose, 0}};
+        {"answer", Action::answer, 0}, {"choose", Action::choose, 0}, {"shot", Action::shot, 0}};
 
     text = trim(text);
     std::string_view rest;
@@ -83,7 +83,17 @@ std::optional<UserStep> parse_user_step(std::string_view text, std::string& erro
     step.action = verb->action;
     step.written = std::string(text);
     int* const slots[] = {&step.id, &step.value};
-    for (int i = 0; i < verb->numbers; ++i) {
+    const bool named_control = verb->action == Action::press && !rest.empty() && rest[0] == '"';
+    if (named_control) {
+        const auto close = rest.find('"', 1);
+        if (close == std::string_view::npos || close == 1) {
+            error = "step '" + std::string(text) + "' needs a control's text in double quotes";
+            return std::nullopt;
+        }
+        step.text = std::string(rest.substr(1, close - 1));
+        rest = trim(rest.substr(close + 1));
+    }
+    for (int i = 0; i < (named_control ? 0 : verb->numbers); ++i) {
         std::string_view after;
         const auto value = number(first_word(rest, after));
         if (!value) {
@@ -93,7 +103,8 @@ std::optional<UserStep> parse_user_step(std::string_view text, std::string& erro
         *slots[i] = *value;
         rest = after;
     }
-    if (verb->action == Action::type || verb->action == Action::choose) {
+    if (verb->action == Action::type || verb->action == Action::choose ||
+        verb->action == Action::shot) {
         step.text = std::string(rest);
         rest = {};
     } else if (verb->action == Action::answer) {
@@ -109,7 +120,7 @@ std::optional<UserStep> parse_user_step(std::string_view text, std::string& erro
         step.value = *result;
         rest = {};
     }
-    if (verb->action == Action::choose && step.text.empty()) {
+    if ((verb->action == Action::choose || verb->action == Action::shot) && step.text.empty()) {
         error = "step '" + std::string(text) + "' needs a name";
         return std::nullopt;
     }
@@ -169,6 +180,13 @@ bool User::add_script(std::string_view script, std::string* error) {
 std::size_t User::steps_left() const {
     std::lock_guard guard(lock_);
     return script_.size();
+}
+
+std::vector<std::string> User::steps_not_taken() const {
+    std::lock_guard guard(lock_);
+    std::vector<std::string> steps;
+    for (const auto& step : script_) steps.push_back(step.written);
+    return steps;
 }
 
 void User::clear_script() {

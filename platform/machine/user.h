@@ -32,17 +32,20 @@ struct UserStep {
         enter,
         close,
         answer,
-        choose
+        choose,
+        shot
     };
     Action action = Action::press;
-    int id = 0;        // the control (press, pick, tick, untick, type, spin)
+    int id = 0;        // the control (press, pick, tick, untick, type, spin); 0: named by `text`
     int value = 0;     // the entry (pick, from 0), the position (spin), the box's result (answer)
-    std::string text;  // what is typed (type) or chosen (choose)
+    std::string text;  // what is typed (type), chosen (choose), the file (shot), or the text of
+                       // the control pressed (press "TEXT")
     std::string written;  // the step as the script has it
 };
 
 // Reads one step:
 //   press ID        click a button, check box, radio button or notifying static
+//   press "TEXT"    the same for the control of that text ('&' marks are not written)
 //   pick ID N       choose entry N (from 0) of a combo box
 //   tick ID         click a check box that is not ticked; untick ID: one that is
 //   type ID TEXT    replace the text of an edit (TEXT runs to the end of the step)
@@ -52,6 +55,8 @@ struct UserStep {
 //   answer R        answer a message box: ok, cancel, abort, retry, ignore, yes, no, try,
 //                   continue, or the result's number
 //   choose NAME     choose NAME in a common dialog (a printer)
+//   shot FILE       save the dialog as the person sees it as a picture (.png or .bmp); the
+//                   next step then answers it
 // Null, with `error` set, when the text is not a step.
 std::optional<UserStep> parse_user_step(std::string_view text, std::string& error);
 
@@ -109,6 +114,8 @@ class User {
     // `error` naming the step, when one cannot be read; nothing is added then.
     bool add_script(std::string_view script, std::string* error = nullptr);
     std::size_t steps_left() const;
+    // The steps not yet taken, as the script has them.
+    std::vector<std::string> steps_not_taken() const;
     void clear_script();
     void set_person(std::shared_ptr<Person> person);
 

@@ -6,6 +6,7 @@
 #include "win/control_actions.h"
 #include "win/controls.h"
 #include "win/dialog_manager.h"
+#include "win/window_picture.h"
 
 namespace win::ui {
 
@@ -144,6 +145,36 @@ HWND find_control(HWND dialog, int id) {
     return search.found;
 }
 
+// A control's text as the person reads it: without the '&' that marks its access key.
+std::string read_text(HWND control) {
+    std::string text;
+    const std::string written = window_text(control);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '&' && i + 1 < written.size() && written[i + 1] != '&') continue;
+        if (written[i] == '&') ++i;
+        text += written[i];
+    }
+    return text;
+}
+
+// The visible control whose text reads `text`, or any control that reads it.
+HWND find_control(HWND dialog, const std::string& text) {
+    struct Search {
+        const std::string& text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM lparam) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(lparam);
+            if (read_text(window) != wanted->text) return TRUE;
+            if (!wanted->found || IsWindowVisible(window)) wanted->found = window;
+            return !IsWindowVisible(window);
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool usable(HWND control) {
     for (HWND window = control; window; window = GetAncestor(window, GA_PARENT))
         if (!IsWindowEnabled(window)) return false;
@@ -206,8 +237,10 @@ std::string take(HWND dialog, const UserStep& step) {
         default:
             break;
     }
-    const HWND control = find_control(dialog, step.id);
-    const std::string name = "control " + std::to_string(step.id);
+    const bool named = step.action == UserStep::Action::press && step.id == 0;
+    const HWND control = named ? find_control(dialog, step.text) : find_control(dialog, step.id);
+    const std::string name =
+        named ? "control \"" + step.text + "\"" : "control " + std::to_string(step.id);
     if (!control) return "the dialog has no " + name;
     if (!IsWindowVisible(control)) return name + " is hidden";
     if (!usable(control)) return name + " is disabled";
@@ -266,13 +299,20 @@ bool let_person_act(HWND dialog) {
     question.contents = describe_window(dialog);
     auto& user = machine::current().part<machine::User>();
     std::string why;
-    const auto step = user.next_step(
-        question,
-        [](const UserStep& candidate) {
-            return candidate.action != UserStep::Action::answer &&
-                   candidate.action != UserStep::Action::choose;
-        },
-        why);
+    const auto fits = [](const UserStep& candidate) {
+        return candidate.action != UserStep::Action::answer &&
+               candidate.action != UserStep::Action::choose;
+    };
+    auto step = user.next_step(question, fits, why);
+    // Pictures are taken of the dialog as it stands; the step after them answers it.
+    while (step && step->action == UserStep::Action::shot) {
+        if (!save_window_picture(dialog, step->text)) {
+            user.fail(question, "the step '" + step->written + "' cannot be taken: the picture " +
+                                    "cannot be written");
+            return false;
+        }
+        step = user.next_step(question, fits, why);
+    }
     if (!step) {
         user.fail(question, why);
         return false;

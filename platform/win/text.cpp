@@ -26,7 +26,7 @@ unsigned char byte_at(std::string_view text, std::size_t pos) {
 
 // Whether two bytes are one double-byte character: a lead byte and a byte that can follow it.
 bool is_pair(const machine::CodePage& page, unsigned char lead, unsigned char next) {
-    return page.is_lead_byte(lead) && page.is_trail_byte(next);
+    return page.leads(lead) && page.trails(next);
 }
 
 std::size_t char_length(const machine::CodePage& page, std::string_view text, std::size_t pos) {
@@ -178,12 +178,29 @@ std::size_t mb_previous(std::string_view text, std::size_t pos) {
     return previous;
 }
 
+namespace {
+
+// Byte search by the C library's memmem, which skips ahead by what it has seen instead of
+// stopping at every byte that starts the text looked for.
+std::size_t plain_find(std::string_view text, std::string_view what, std::size_t from) {
+    if (from > text.size()) return npos;
+    if (what.empty()) return from;
+    const void* found = ::memmem(text.data() + from, text.size() - from, what.data(), what.size());
+    return found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+}  // namespace
+
 std::size_t mb_find(std::string_view text, std::string_view what, std::size_t from) {
     const auto& page = code_page();
-    for (std::size_t i = 0; i <= text.size(); i += i < text.size() ? char_length(page, text, i) : 1) {
-        if (i < from) continue;
-        if (text.substr(i).starts_with(what)) return i;
-        if (i == text.size()) break;
+    // Without lead bytes every byte starts a character, so a plain search is exact.
+    if (!page.has_lead_bytes()) return plain_find(text, what, from);
+    // Otherwise a plain search proposes each place, and a walk over the characters, never
+    // going back, says whether a character starts there.
+    std::size_t start = 0;
+    for (std::size_t at = plain_find(text, what, from); at != npos; at = plain_find(text, what, start)) {
+        while (start < at) start += char_length(page, text, start);
+        if (start == at) return at;
     }
     return npos;
 }

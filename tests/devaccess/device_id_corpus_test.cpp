@@ -15,44 +15,11 @@
 
 #include "devaccess/bit_set.h"
 #include "devaccess/device_id.h"
+#include "devaccess/device_id_corpus.h"
 #include "devaccess/device_status.h"
 #include "devaccess/feature_info.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Corpus {
-    const char* package;
-    const char* folder;
-    std::regex pattern;  // the device id is its first group
-};
-
-std::string XmlUnescape(std::string text) {
-    static const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-    for (const auto& [entity, plain] : entities) {
-        for (std::size_t pos; (pos = text.find(entity)) != std::string::npos;) {
-            text.replace(pos, std::strlen(entity), plain);
-        }
-    }
-    return text;
-}
-
-std::vector<std::string> Collect(const Corpus& corpus) {
-    std::vector<std::string> ids;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus.folder)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
-        std::ifstream in(entry.path());
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string text = content.str();
-        for (std::sregex_iterator it(text.begin(), text.end(), corpus.pattern), end; it != end; ++it) {
-            ids.push_back(XmlUnescape((*it)[1].str()));
-        }
-    }
-    return ids;
-}
 
 // What a field's value is by the plain reading of the format: the first ';'-separated field that
 // starts with the key and a colon.
@@ -67,15 +34,11 @@ std::string FieldByFields(const std::string& text, const std::string& key) {
     return {};
 }
 
-class DeviceIdCorpus : public ::testing::TestWithParam<int> {};
+using pt_test::Corpus;
+using pt_test::CorpusAt;
+namespace fs = std::filesystem;
 
-const Corpus& CorpusAt(int index) {
-    static const Corpus corpora[] = {
-        {"foomatic-db", "/usr/share/foomatic/db/source/printer", std::regex("<ieee1284>([^<]*)</ieee1284>")},
-        {"libgutenprint-common", "/usr/share/gutenprint", std::regex("deviceid=\"([^\"]*)\"")},
-    };
-    return corpora[index];
-}
+class DeviceIdCorpus : public ::testing::TestWithParam<int> {};
 
 TEST_P(DeviceIdCorpus, LookupAndDecodersHoldOnRealDeviceIds) {
     const Corpus& corpus = CorpusAt(GetParam());
@@ -87,7 +50,7 @@ TEST_P(DeviceIdCorpus, LookupAndDecodersHoldOnRealDeviceIds) {
         GTEST_SKIP() << "package " << corpus.package << " is not installed; "
                      << "apt-get install --no-install-recommends " << corpus.package;
     }
-    const std::vector<std::string> ids = Collect(corpus);
+    const std::vector<std::string> ids = pt_test::Collect(corpus);
     ASSERT_GT(ids.size(), 100u) << corpus.folder;
     std::size_t withModel = 0;
     for (const std::string& text : ids) {

@@ -8,6 +8,7 @@
 // PT_UPDATE_GOLDEN=1 writes the table afresh from a run of the whole program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -31,8 +32,9 @@ const char* const kFeatures[] = {
 const char* const kCommands[] = {"UsageTally", "TorvaneAssistline", "OVERWRITEINI",
                                  "wirelessnetworktestpage", "wirelessnotsupported", "About"};
 // Features whose action is only the printer's check, or that open something outside the system
-// (help, guide, the add-device tool) after it: a check that passes shows nothing more here. The
-// network configuration page has no dialog: the page the printer prints is what the person sees.
+// (help, guide, the add-device tool) after it: a check that passes may show nothing more than
+// workbay's closing line. The network configuration page has no dialog: the page the printer
+// prints is what the person sees.
 const char* const kCheckOnly[] = {"WIRELESSSTRENGTH", "WIRELESSTESTPAGE", "TRAVELINGINFO",
                                   "CONTROLPANELGUIDE", "NETWORKDIAGNOSTIC", "NETWORKCONFIG"};
 
@@ -175,6 +177,15 @@ private:
 
 constexpr std::string_view kPrompt = "your step> ";
 
+// What workbay prints of what the person saw: dialogs, boxes, what the shell opened, a press that
+// did nothing, and its own closing line.
+bool IsShown(const std::string& line) {
+    for (const char* start : {"dialog \"", "message box \"", "page ", "help file ", "program ",
+                              "the shell could not open ", "workbay: "})
+        if (line.starts_with(start)) return true;
+    return line.starts_with("press ") && line.find(": nothing happened") != std::string::npos;
+}
+
 struct Outcome {
     int exit_code = -1;
     std::vector<std::string> saw;      // dialogs and boxes, as the person saw them
@@ -222,14 +233,14 @@ Outcome RunRow(const Row& row) {
             log = true;
         } else if (log && line.starts_with("  ")) {
             outcome.printer.push_back(line.substr(2));
-        } else if (line.starts_with("dialog \"") || line.starts_with("message box \"") ||
-                   line.starts_with("workbay: ")) {
+        } else if (IsShown(line)) {
+            // The run's own folder is another one each time.
+            for (auto at = line.find(config.folder().string()); at != std::string::npos;
+                 at = line.find(config.folder().string()))
+                line.replace(at, config.folder().string().size(), "<run>");
             outcome.saw.push_back(line.substr(0, 110));
         }
     }
-    // The pages given to the browser, which the person then sees.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp))
-        if (entry.path().extension() == ".html") outcome.saw.push_back("page " + entry.path().filename().string());
     return outcome;
 }
 
@@ -278,8 +289,11 @@ TEST_P(FeatureTable, ThePersonIsToldWhatHappened) {
     for (const std::string& line : outcome.printer)
         EXPECT_EQ(line.find("malformed"), std::string::npos) << row.name() << ": " << line;
     const bool checkOnly = std::find(std::begin(kCheckOnly), std::end(kCheckOnly), row.action) != std::end(kCheckOnly);
+    const bool shown = std::any_of(outcome.saw.begin(), outcome.saw.end(), [](const std::string& seen) {
+        return !seen.starts_with("workbay: exit");
+    });
     if (!row.command && !checkOnly) {
-        EXPECT_FALSE(outcome.saw.empty()) << row.name() << ": nothing was shown";
+        EXPECT_TRUE(shown) << row.name() << ": nothing was shown";
     }
     if (Updating()) {
         written()[row.name()] = outcome.text();

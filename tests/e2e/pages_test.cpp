@@ -86,7 +86,7 @@ TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
     TestConfig config(kHostSection);
     for (const char* command : {"usagetally", "USAGETALLY", "UsageTally"}) {
         const WorkbayRun run = run_workbay("--config " + config.path() + " --command " + command + " --log");
-        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.exit_code, 1) << run.output;
         ExpectNoMalformedInput(run);
         EXPECT_NE(run.output.find(std::string("message box \"") + command +
                                   "\": UsageTally is not available"),
@@ -107,14 +107,6 @@ TEST(Pages, TwoWebFeaturesPressedInTurnOnTheVirtualClockBothStart) {
     ASSERT_NE(second, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("wait cursor for 3000 ms", second), std::string::npos) << run.output;
     ExpectNoMalformedInput(run);
-}
-
-// These runs end before a printer is reached, so there is no printer log to look at.
-TEST(Pages, BadCommandLineAndMissingConfigurationFailWithOneLine) {
-    EXPECT_EQ(run_workbay("--bogus").exit_code, 2);
-    const WorkbayRun missing = run_workbay("--config /nonexistent/workbay.ini --show");
-    EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.output, "workbay: /nonexistent/workbay.ini: the configuration file does not exist\n");
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ Flow RunFlow(const Printer& p, const std::string& settings, const std::string& s
     std::filesystem::create_directories(machine);
     std::ofstream(machine / "machine.ini") << kMachine;
     const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + config.path() + " " + steps);
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
     ExpectNoMalformedInput(run);
     Flow flow;
     std::istringstream in(run.output);
@@ -97,7 +98,7 @@ Flow RunFlow(const Printer& p, const std::string& settings, const std::string& s
         std::string kept;
         if (line.rfind("printer log of", 0) == 0) {
             inLog = true;
-        } else if (inLog) {
+        } else if (inLog && line.rfind("  ", 0) == 0) {
             if (KeepPrinterEvent(line.substr(2), kept)) flow.outcome.printer.push_back(kept);
         } else if (line.rfind("dialog ", 0) == 0) {
             dialog = line;

@@ -1,8 +1,8 @@
 // The settings dialogs as a user opens them from the services page through the real host and
 // library: the printer's value chosen when a dialog opens, the choice set on the printer on the
 // route its section takes (the management library, or management-request jobs through the
-// spooler), Cancel, a printer that refuses the value, a missing management library and a printer
-// that speaks VRY.
+// spooler), Cancel, a printer that refuses the value, a library that is not the management library
+// and a printer that speaks VRY.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,7 +42,7 @@ std::string Configuration(Printer printer, int reach, bool library) {
     text << "[Workbay]\nPrinter = " << names[printer] << "\nPort = " << ports[printer]
          << "\nPortType = " << (printer == vry ? 3 : 2)
          << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << reach << "\n"
-         << "[Device]\nUseRegistryCounters = 0\nKVOLibrary = " << (library ? "" : "kvolink99.dll") << "\n"
+         << "[Device]\nUseRegistryCounters = 0\nKVOLibrary = " << (library ? "" : "tvbtapi.dll") << "\n"
          << "[KAVServicesPage]\nPageName = Services\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
          << "[KAVServicesPage.Groupboxes.0]\nGroupBoxName = Printer settings\n"
          << "SupportedFeatures = CONTROLPANELLANG|POWERSETTINGS|DPOF\n"
@@ -67,7 +67,8 @@ SettingsRun RunSettings(Printer printer, int reach, bool library, const std::str
     std::ofstream(machine / "machine.ini") << kMachine;
     const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + config.path() +
                                        " --services --press " + press + " --answer \"" + answers + "\" --log");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
     static const std::regex list(R"re(  \[(\d+)\] list "(.*)" of.*)re");
     static const std::regex ticked(R"re(  \[\d+\] radio button, ticked "(.*)")re");
     SettingsRun result;
@@ -78,7 +79,7 @@ SettingsRun RunSettings(Printer printer, int reach, bool library, const std::str
         std::smatch m;
         if (line.rfind("printer log of", 0) == 0) {
             inLog = true;
-        } else if (inLog) {
+        } else if (inLog && line.rfind("  ", 0) == 0) {
             const std::string event = line.substr(2);
             result.malformed = result.malformed || event.find("malformed") != std::string::npos;
             if (event.rfind("set ", 0) == 0 || event.rfind("refused", 0) == 0) result.printer.push_back(event);

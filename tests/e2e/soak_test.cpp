@@ -167,12 +167,12 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     const std::string repeat = "seed " + std::to_string(seed) + ", " + std::to_string(presses) + " presses";
     const std::string end = run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     ASSERT_TRUE(run.exited) << repeat << ": workbay crashed or hung\n" << end;
-    // Under the sanitizer tree a leak ends the run with an error of its own.
-    EXPECT_EQ(run.exit_code, 0) << repeat << "\n" << end;
+    // 1: the plug-in told of a failure, as the faults make it do. Under the sanitizer tree a leak
+    // ends the run with an error of its own.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << repeat << ": exit " << run.exit_code << "\n" << end;
 
-    // Every press shows the person a dialog or a box: a feature that fails says so. A usage or
-    // support page that opens is shown by the browser, which this run does not watch.
-    const std::regex web_press(R"(press (USAGETALLY|ASSISTLINE)  )");
+    // Every press shows the person something (a dialog, a box, a page): a feature that fails
+    // says so.
     std::istringstream lines(run.output);
     std::string line;
     std::string press;  // the press that has shown nothing yet
@@ -185,12 +185,13 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     while (std::getline(lines, line)) {
         if (std::regex_search(line, press_line)) {
             ends_press();
-            press = std::regex_search(line, web_press) ? "" : line;
+            press = line;
         } else if (line.find("command ") != std::string::npos) {
             ends_press();
             press.clear();
         } else if (line.find("dialog \"") != std::string::npos ||
-                   line.find("message box \"") != std::string::npos) {
+                   line.find("message box \"") != std::string::npos ||
+                   line.find("page ") != std::string::npos) {
             press.clear();
         }
     }

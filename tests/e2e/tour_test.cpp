@@ -38,9 +38,12 @@ TEST_P(Tour, CleansThroughThreeStagesAndPrintsTheConfigurationPage) {
     ExpectNoMalformedInput(run);
     const std::string page = GetParam().resultPage;
     const std::vector<std::string> in_order = {
+        "workbay tour\n  machine        " + (source_folder() / "examples/machine").string() + "\n",
+        std::string("  printer        ") + GetParam().queue + " on " + GetParam().port + " (",
         "page \"Services\"", "press CLEAN", "<- press 8593", "&Intermediate Clean", "&Advanced Clean",
         "&Clean Again", "<- press 2", "press CONFIG", "printer log of", "cleaned level 3", page,
-        "cleaned level 1", page, "cleaned level 2", page, "printed configuration page"};
+        "cleaned level 1", page, "cleaned level 2", page, "printed configuration page",
+        "\nworkbay: exit 0: 4 steps ran, the plug-in told of no failure\n"};
     std::size_t at = 0;
     for (const std::string& text : in_order) {
         const std::size_t found = run.output.find(text, at);

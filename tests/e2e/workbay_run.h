@@ -24,11 +24,11 @@ inline std::filesystem::path program_folder() {
 
 inline std::filesystem::path source_folder() { return PT_SOURCE_TREE; }
 
-// Arguments are passed as they are written (the tests' own, never outside input).
-inline WorkbayRun run_workbay(const std::string& arguments) {
-    const std::string command = (program_folder() / "workbay").string() + " --machine " +
-                                (source_folder() / "examples/machine").string() +
-                                " --virtual-clock " + arguments + " 2>&1";
+// Runs workbay with exactly these arguments, from `folder` when one is given; arguments are
+// passed to the shell as they are written (the tests' own, never outside input).
+inline WorkbayRun run_workbay_as_written(const std::string& arguments, const std::string& folder = "") {
+    const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                                (program_folder() / "workbay").string() + " " + arguments + " 2>&1";
     WorkbayRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -38,6 +38,12 @@ inline WorkbayRun run_workbay(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs workbay on the bundled example machine under the virtual clock.
+inline WorkbayRun run_workbay(const std::string& arguments) {
+    return run_workbay_as_written("--machine " + (source_folder() / "examples/machine").string() +
+                                  " --virtual-clock " + arguments);
 }
 
 // What the plug-in sent the printer was all well formed: the run printed the printer's log (its

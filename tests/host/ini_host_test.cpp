@@ -31,6 +31,16 @@ protected:
     std::string config_;
 };
 
+TEST_F(IniHostTest, AChosenPrinterStandsInForTheConfigurationsOwn) {
+    IniWorkbayHost host(config_);
+    host.use_printer("Network Inkjet", "IP_10.0.0.7", 3, 2);
+    EXPECT_STREQ(host.GetPrinterName(), "Network Inkjet");
+    EXPECT_STREQ(host.GetPortName(), "IP_10.0.0.7");
+    EXPECT_EQ(host.GetPortType(), 3);
+    EXPECT_EQ(host.QueryReach("HARDWAREINFO", config_.c_str()), 2);
+    EXPECT_STREQ(host.GetDeviceSection(), "Device");
+}
+
 TEST_F(IniHostTest, ReportsThePrinterOfItsOwnSection) {
     IniWorkbayHost host(config_);
     EXPECT_STREQ(host.GetPrinterName(), "Office Inkjet");

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"enter_gives_the_focused_push_button", "enter", kStep, focus_print, 8593},
         // A disabled Cancel button takes no Escape; without a default button Enter gives IDOK.
         KeyCase{"escape_with_disabled_cancel", "escape; enter", kNoDefault, nullptr, IDOK},
-        KeyCase{"press", "press 5", kNoDefault, nullptr, 5}),
+        KeyCase{"press", "press 5", kNoDefault, nullptr, 5},
+        // A control named by its text as the person reads it, without its '&'.
+        KeyCase{"press_by_text", "press \"Next\"", kNoDefault, nullptr, 5}),
     [](const testing::TestParamInfo<KeyCase>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -200,6 +202,9 @@ TEST_F(ModalRuns, StepsAPersonCannotTakeFailTheTest) {
     const RefusedStep refused[] = {
         {"press 2", "control 2 is hidden"},
         {"press 77", "the dialog has no control 77"},
+        {"press \"Cancel\"", "control \"Cancel\" is hidden"},
+        {"press \"Later\"", "the dialog has no control \"Later\""},
+        {"shot /nonexistent/folder/step.png; press 1", "the picture cannot be written"},
         {"type 3692 5", "control 3692: it is read-only"},
         {"pick 450 0", "control 450: it has 0 entries"},
         {"press 982", "control 982: it cannot be clicked"},

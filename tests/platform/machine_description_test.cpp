@@ -54,7 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[fault short writes]\nbytes = 3\nerror = 5\n",
                 "machine.ini:3: error: unknown key of [fault]"},
         BadCase{"[fault device id]\nanswer = empty\nskip = -1\n",
-                "machine.ini:3: skip: expected a number up to 4294967295"}));
+                "machine.ini:3: skip: expected a number up to 4294967295"},
+        BadCase{"[system]\n[Printr Office]\nport = USB001\n",
+                "machine.ini:2: [Printr Office]: unknown section"},
+        BadCase{"[Monitor M]\ndriver = m.dll\n[Port P1]\nmonitor = M\n"
+                "[Printer Office]\nport = P1\ndriver = D\nmodle = inkjet-pcl\n",
+                "machine.ini:8: modle: unknown key of a printer without a model"},
+        BadCase{"[Monitor M]\ndriver = m.dll\n[Port P1]\nmonitor = M\nhost adress = 10.0.0.7\n",
+                "machine.ini:5: host adress: unknown key of a port"},
+        BadCase{"[USB Interface 1]\nbase name = USB\nport = 1\n",
+                "machine.ini:3: port: unknown key of a USB interface"}));
 
 TEST(MachineDescription, SystemSettingsAreRead) {
     pt_test::TestMachine m(

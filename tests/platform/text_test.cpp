@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{932, "\x81\x7F<\x9F\xFD'", "<", 2, 2},
                     SearchCase{932, "\x81\x7F<\x9F\xFD'", "'", 5, 5},
                     SearchCase{932, "\x81\x22", "\"", 1, 1},
+                    // a match that starts inside a character, then one that starts a character
+                    SearchCase{932, "\x81\x81x\x81x", "\x81x", 3, 3},
                     SearchCase{1252, "(&F)ile(&G)", "(&", 0, 7},
                     SearchCase{1252, "abc", "", 0, 3},
                     SearchCase{1252, "", "x", win::npos, win::npos}));
@@ -74,6 +76,7 @@ TEST_F(CodePageTest, SearchFromAndAnyOf) {
     const std::string text = "a|\x81|b,c";
     EXPECT_EQ(win::mb_find(text, "|", 2), win::npos);  // the only later '|' is a trail byte
     EXPECT_EQ(win::mb_find(text, "b", 99), win::npos);
+    EXPECT_EQ(win::mb_find("\x81\x40", "", 1), 2u);  // the next character's start, or the end
     EXPECT_EQ(win::mb_find_any(text, ",|", 2), 5u);
     EXPECT_EQ(win::mb_find_any(text, ",|"), 1u);
 }

@@ -146,6 +146,9 @@ TEST(UserScripts, StepsAreReadOrRefusedWhole) {
                    {"press 1 2", "step 'press 1 2' has more than it needs"},
                    {"answer maybe", "step 'answer maybe' needs a box's answer"},
                    {"choose", "step 'choose' needs a name"},
+                   {"shot", "step 'shot' needs a name"},
+                   {"press \"Clean", "step 'press \"Clean' needs a control's text in double quotes"},
+                   {"press \"Clean\" 3", "step 'press \"Clean\" 3' has more than it needs"},
                    {"press 1; jump", "unknown step 'jump'"}};
     for (const auto& r : refused) {
         EXPECT_FALSE(person.add_script(r.script, &error)) << r.script;

@@ -29,6 +29,7 @@ TEST(PrinterDescription, KeysSetIdentityPensPowerRadioCountersAndSettings) {
 port = IP_10.0.0.7
 driver = Kestrel 7700 Series
 model = inkjet-vry
+default = yes
 serial number = CN12345
 status version = 4
 pen 2 = supply type=4 level=40 status=1
