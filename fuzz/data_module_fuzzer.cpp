@@ -1,11 +1,7 @@
 // A module file that the configuration names, whatever its bytes: opened as data (nothing of it
 // runs), its print data found, loaded and a metafile among it played, its strings read, freed.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,17 +9,9 @@
 #include "win/gdi.h"
 #include "win/module.h"
 #include "win/resource.h"
+#include "scratch_file.h"
 
 namespace {
-
-const std::string& module_path() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/fuzz-module-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern + "/printdata.dll";
-    }();
-    return path;
-}
 
 // The resource's bytes copied out as a print job takes them, so that a size beyond them shows.
 void copy_out(HMODULE module, HRSRC resource) {
@@ -50,11 +38,8 @@ void play(HMODULE module, HRSRC resource) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(module_path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    HMODULE module = LoadLibraryExA(module_path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const std::string path = fuzzing::write_scratch("printdata.dll", data, size);
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) return 0;
     for (const WORD id : {7, 9, 1043, 1047, 1114}) {
         for (const char* type : {"PCLDATA", "VRYDATA"})

@@ -1,29 +1,17 @@
 // The reference host's configuration file, whatever its text: every section and key it names is
 // read through each of the host's slots (texts, numbers, reach answers, display strings, resource
 // references and pictures beside the file) into buffers of several sizes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/ini_host.h"
 #include "win/gdi.h"
 #include "win/profile.h"
+#include "scratch_file.h"
 
 namespace {
-
-const std::string& config_path() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/fuzz-host-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern + "/workbay.ini";
-    }();
-    return path;
-}
 
 // The NUL-separated names of a profile list.
 std::vector<std::string> names_in(const std::vector<char>& list) {
@@ -53,20 +41,17 @@ void read_every_slot(IniWorkbayHost& host, const std::string& section, const std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(config_path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    IniWorkbayHost host(config_path());
+    const std::string path = fuzzing::write_scratch("workbay.ini", data, size);
+    IniWorkbayHost host(path);
     (void)host.GetPrinterName();
     (void)host.GetPortType();
     std::vector<char> list(1 << 16);
     GetPrivateProfileStringA(nullptr, nullptr, "", list.data(), static_cast<DWORD>(list.size()),
-                             config_path().c_str());
+                             path.c_str());
     for (const std::string& section : names_in(list)) {
         std::vector<char> keys(1 << 16);
         GetPrivateProfileStringA(section.c_str(), nullptr, "", keys.data(),
-                                 static_cast<DWORD>(keys.size()), config_path().c_str());
+                                 static_cast<DWORD>(keys.size()), path.c_str());
         for (const std::string& key : names_in(keys)) read_every_slot(host, section, key);
     }
     return 0;

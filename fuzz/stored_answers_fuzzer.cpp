@@ -1,36 +1,17 @@
 // The usage software's stored answers file ("50.ini"), whatever its bytes: the answer it gives is
 // one the survey may send (at most 64 characters, "1.0" and its parts), or none. The file's first
 // line is also checked as a name for the file's path.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "tools/stored_answers.h"
-
-namespace {
-
-const std::string& answers_path() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/fuzz-answers-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern + "/50.ini";
-    }();
-    return path;
-}
-
-}  // namespace
+#include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(answers_path(), std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    const auto answer = ReadUsageDataAnswers(answers_path().c_str());
+    const std::string path = fuzzing::write_scratch("50.ini", data, size);
+    const auto answer = ReadUsageDataAnswers(path.c_str());
     if (answer && (answer->size() > 64 || answer->rfind("1.0", 0) != 0 ||
                    answer->find_first_not_of("0123456789.") != std::string::npos))
         __builtin_trap();
