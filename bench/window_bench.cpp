@@ -3,51 +3,20 @@
 #include <benchmark/benchmark.h>
 
 #include <span>
-#include <string>
-#include <vector>
 
-#include "rc/compiler.h"
 #include "win/dialog_manager.h"
 #include "win/gdi.h"
-#include "win/resource_table.h"
+#include "win/resource.h"
 
 namespace {
 
-// Nine rows of a label and a button, a group box and OK: twenty controls.
-std::string twenty_controls() {
-    std::string script =
-        "1 DIALOGEX 0, 0, 324, 270\nSTYLE WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME\n"
-        "CAPTION \"Services\"\nFONT 8, \"MS Shell Dlg\"\nBEGIN\n"
-        "    GROUPBOX \"Maintenance\", 1010, 13, 10, 290, 234\n";
-    for (int k = 0; k < 9; ++k) {
-        const std::string y = std::to_string(22 + 24 * k);
-        script += "    LTEXT \"Print a Con&figuration Page\", " + std::to_string(3308 + k) +
-                  ", 55, " + y + ", 166, 8\n";
-        script += "    PUSHBUTTON \"\", " + std::to_string(3317 + k) + ", 26, " + y + ", 12, 12\n";
-    }
-    script += "    DEFPUSHBUTTON \"&OK\", 1, 250, 250, 50, 14\nEND\n";
-    return script;
-}
-
+// The dialog of twenty controls (twenty_controls.rc), from the program's own resources.
 class Template {
   public:
-    Template() {
-        const std::string script = twenty_controls();
-        rc::SourceOptions options;
-        options.read_file = [&](const std::string&) -> std::optional<std::string> {
-            return script;
-        };
-        table_ = rc::compile_script("bench.rc", options).table;
-        const auto parsed = win::ResourceTable::parse(table_);
-        if (parsed)
-            if (const auto* entry =
-                    parsed->find(win::ResourceKey::of(win::kTypeDialog), win::ResourceKey::of(1)))
-                bytes_ = entry->data;
-    }
+    Template() : bytes_(win::ui::find_dialog_template(nullptr, MAKEINTRESOURCEA(1))) {}
     std::span<const BYTE> bytes() const { return bytes_; }
 
   private:
-    std::vector<BYTE> table_;
     std::span<const BYTE> bytes_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace machine {
 namespace {
@@ -34,11 +35,14 @@ std::uint64_t VirtualClock::now_ms() {
 }
 
 void VirtualClock::sleep_ms(std::uint32_t ms) {
+    std::function<void(std::uint32_t)> observer;
     {
         std::lock_guard guard(lock_);
         sleeps_.push_back(ms);
         now_ += ms == 0 ? 1 : ms;
+        observer = observer_;
     }
+    if (observer) observer(ms);
     // Let other threads run, as a real zero-length sleep would.
     std::this_thread::yield();
 }
@@ -56,6 +60,11 @@ std::vector<std::uint32_t> VirtualClock::sleeps() const {
 void VirtualClock::clear_sleeps() {
     std::lock_guard guard(lock_);
     sleeps_.clear();
+}
+
+void VirtualClock::on_sleep(std::function<void(std::uint32_t)> observer) {
+    std::lock_guard guard(lock_);
+    observer_ = std::move(observer);
 }
 
 }  // namespace machine

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -47,11 +48,15 @@ public:
     // Every sleep asked for, in order, as asked (0 stays 0 here).
     std::vector<std::uint32_t> sleeps() const;
     void clear_sleeps();
+    // Told of each sleep as it begins, on the sleeping thread, so that a test can place the wait
+    // among the other things the machine did; none for an empty function.
+    void on_sleep(std::function<void(std::uint32_t)> observer);
 
 private:
     mutable std::mutex lock_;
     std::uint64_t now_;
     std::vector<std::uint32_t> sleeps_;
+    std::function<void(std::uint32_t)> observer_;
 };
 
 }  // namespace machine

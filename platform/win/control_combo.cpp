@@ -6,6 +6,7 @@
 #include "win/control_actions.h"
 #include "win/control_paint.h"
 #include "win/controls.h"
+#include "win/paint_tools.h"
 #include "win/text.h"
 #include "win/window_system.h"
 
@@ -26,8 +27,16 @@ struct ComboData final : ClassData {
     int dropped_height = 0;
 };
 
-// The selection field is as high as a line of the dialog font and its frame.
-constexpr int kFieldHeight = 21;
+// The selection field is as high as a line of the combo box's font and its frame (21 pixels
+// with MS Sans Serif 8).
+constexpr int kFieldFrame = 8;
+
+void fit_field(HWND combo, int width) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const int line = text_size(combo, dc, "").cy;
+    DeleteDC(dc);
+    SetWindowPos(combo, nullptr, 0, 0, width, line + kFieldFrame, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 DWORD kind_of(HWND combo) { return static_cast<DWORD>(GetWindowLongA(combo, GWL_STYLE)) & 0x3; }
 
@@ -118,7 +127,14 @@ std::vector<std::string> combo_entries(HWND combo) {
 
 LRESULT CALLBACK combo_box_procedure(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
-    if (keep_font(combo, message, wparam, result)) return result;
+    if (keep_font(combo, message, wparam, result)) {
+        if (message == WM_SETFONT) {
+            RECT place;
+            GetWindowRect(combo, &place);
+            fit_field(combo, place.right - place.left);
+        }
+        return result;
+    }
     auto data = class_data_of<ComboData>(combo);
     if (!data) return DefWindowProcA(combo, message, wparam, lparam);
     const char* text = reinterpret_cast<const char*>(lparam);
@@ -127,8 +143,7 @@ LRESULT CALLBACK combo_box_procedure(HWND combo, UINT message, WPARAM wparam, LP
             // The template's height is that of the dropped list; the window is the field.
             const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
             data->dropped_height = create ? create->cy : 0;
-            SetWindowPos(combo, nullptr, 0, 0, create ? create->cx : 0, kFieldHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            fit_field(combo, create ? create->cx : 0);
             return 0;
         }
         case WM_GETDLGCODE:

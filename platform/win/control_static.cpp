@@ -3,6 +3,7 @@
 #include "win/control_paint.h"
 #include "win/controls.h"
 #include "win/gdi.h"
+#include "win/gdi_icon.h"
 #include "win/icon.h"
 #include "win/window_system.h"
 
@@ -35,10 +36,19 @@ void load_named_picture(HWND control, StaticData& data, const CREATESTRUCTA& cre
     SetWindowTextA(control, "");
 }
 
+// An icon static takes its icon's size, unless it centres the icon in its own place.
+void fit_icon(HWND control, const StaticData& data) {
+    if (GetWindowLongA(control, GWL_STYLE) & SS_CENTERIMAGE) return;
+    const auto icon = data.image_type == IMAGE_ICON ? gdi::find_as<gdi::Icon>(data.image) : nullptr;
+    if (!icon) return;
+    SetWindowPos(control, nullptr, 0, 0, icon->width(), icon->height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HANDLE exchange_image(HWND control, StaticData& data, WPARAM type, HANDLE image) {
     const HANDLE previous = data.image_type == type ? data.image : nullptr;
     data.image = image;
     data.image_type = type;
+    fit_icon(control, data);
     InvalidateRect(control, nullptr, TRUE);
     return previous;
 }
@@ -54,6 +64,7 @@ LRESULT CALLBACK static_procedure(HWND control, UINT message, WPARAM wparam, LPA
         case WM_CREATE:
             if (lparam)
                 load_named_picture(control, *data, *reinterpret_cast<const CREATESTRUCTA*>(lparam));
+            fit_icon(control, *data);
             return 0;
         case WM_NCDESTROY:
             if (data->loaded && data->loaded_type == IMAGE_ICON)

@@ -60,7 +60,8 @@ int set_position(HWND control, UpDownData& data, int position) {
     return previous;
 }
 
-// Places the control at the buddy's right or left edge and narrows the buddy to make room.
+// Places the control on the buddy's right or left edge, over the buddy's border, and narrows the
+// buddy by the control's width to make room.
 void align_with_buddy(HWND control, const UpDownData& data) {
     const DWORD style = style_of(control);
     if (!data.buddy || !(style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return;
@@ -69,14 +70,17 @@ void align_with_buddy(HWND control, const UpDownData& data) {
     GetWindowRect(data.buddy, &buddy);
     GetWindowRect(control, &own);
     MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&buddy), 2);
+    const LONG border = (static_cast<DWORD>(GetWindowLongA(data.buddy, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE) ? 2
+                        : (style_of(data.buddy) & WS_BORDER)                                             ? 1
+                                                                                                         : 0;
     const LONG width = own.right - own.left;
     const LONG buddy_width = std::max<LONG>(buddy.right - buddy.left - width, 0);
     const LONG height = buddy.bottom - buddy.top;
     if (style & UDS_ALIGNRIGHT) {
         MoveWindow(data.buddy, buddy.left, buddy.top, buddy_width, height, TRUE);
-        MoveWindow(control, buddy.left + buddy_width, buddy.top, width, height, TRUE);
+        MoveWindow(control, buddy.left + buddy_width - border, buddy.top, width, height, TRUE);
     } else {
-        MoveWindow(control, buddy.left, buddy.top, width, height, TRUE);
+        MoveWindow(control, buddy.left + border, buddy.top, width, height, TRUE);
         MoveWindow(data.buddy, buddy.left + width, buddy.top, buddy_width, height, TRUE);
     }
 }

@@ -1,9 +1,9 @@
 // Dialogs: made from the extended templates in a module's resources, run modally or left open
 // (modeless), with the keyboard handling of the dialog manager.
 //
-// Dialog units become pixels by the base units of the template's font: the built-in font's
-// average character width and height (6 x 13 pixels for every font up to 16 points), so that
-// x * 6 / 4 and y * 13 / 8, rounded. A modal run disables its owner and, while its queue is
+// Dialog units become pixels by the base units of the template's font (the system font without
+// one): its average character width and its height, 6 x 13 pixels for MS Sans Serif 8 and 8 x 16
+// for 10 points, so that x * width / 4 and y * height / 8, rounded. A modal run disables its owner and, while its queue is
 // empty, lets the person at the screen take a step (machine/user.h); a step that is missing or
 // cannot be taken ends the run with -1 and fails the test with what the dialog shows.
 #pragma once

@@ -105,8 +105,11 @@ bool create_controls(HWND dialog, HINSTANCE instance, const DialogTemplate& dial
             return false;
         }
         if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const bool default_button =
-            class_name == WC_BUTTONA && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        // The compiler may name a predefined class as text in any case; the class made says it.
+        char made_class[sizeof WC_BUTTONA + 1] = {};
+        GetClassNameA(control, made_class, sizeof made_class);
+        const bool default_button = std::strcmp(made_class, WC_BUTTONA) == 0 &&
+                                    (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (default_button && !data.default_id) data.default_id = static_cast<WORD>(item.id);
     }
     return true;
@@ -145,8 +148,9 @@ std::shared_ptr<DialogData> dialog_data(HWND dialog) {
 SIZE dialog_base_units(const DialogTemplate& dialog_template) {
     LOGFONTA font{};
     if (dialog_template.has_font) font = template_font(dialog_template);
-    const auto metrics = gdi::metrics_of(font);
-    return SIZE{metrics.advance, metrics.height};
+    else GetObjectA(GetStockObject(SYSTEM_FONT), sizeof font, &font);
+    const auto& metrics = gdi::face_for(font).metrics();
+    return SIZE{metrics.average_width, metrics.height};
 }
 
 HWND create_dialog(HINSTANCE instance, std::span<const BYTE> template_bytes, HWND parent,

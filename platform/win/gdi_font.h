@@ -1,36 +1,53 @@
-// The built-in bitmap font that every font is drawn with, scaled to the height a LOGFONT asks
-// for (for the platform layer's units).
+// The faces text is drawn with, through FreeType (for the platform layer's units): a LOGFONT
+// becomes a face at a pixel size, with its metrics and its glyphs as ink bitmaps.
+//
+// "MS Shell Dlg", "MS Sans Serif", "System" and every other name are MS Sans Serif, whose bitmap
+// strikes serve character heights of 11, 13 and 16 pixels (8, 10 and 12 points); other heights,
+// and the names "Tahoma" and "MS Shell Dlg 2", are Tahoma scaled. A character the face lacks (the
+// ideographs of a double-byte code page) comes from the CJK face at the same character height.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "win/gdi.h"
 
 namespace win::gdi {
 
-// Glyph cells are 6 x 13 pixels at scale 1: 2 rows of internal leading, 1 row above the capitals,
-// 7 rows of capitals down to the baseline, 2 rows of descenders and 1 row below.
+// The metrics GetTextMetricsA answers and dialogs take their base units from.
 struct FontMetrics {
-    int scale = 1;
-    int height = 13;
-    int ascent = 10;
-    int descent = 3;
-    int internal_leading = 2;
-    int advance = 6;
-    bool bold = false;
+    int height = 0;  // ascent + descent: the cell of one line
+    int ascent = 0;  // baseline from the cell's top
+    int descent = 0;
+    int internal_leading = 0;  // the cell's room above the character height
+    // Windows' average: the widths of "A".."Z" and "a".."z" over 26, plus 1, halved.
+    int average_width = 0;
+    int max_width = 0;
+    int weight = FW_NORMAL;
     bool underline = false;
 };
 
-FontMetrics metrics_of(const LOGFONTA& font);
+// A character as drawn: `width` x `rows` ink pixels (1 for ink), the first `left` pixels right of
+// the pen and `top` pixels above the baseline; the pen then moves `advance`.
+struct Glyph {
+    int advance = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> ink;
+};
 
-// 9 rows of 5 bits (bit 4 is the leftmost column) of a printable ASCII character; null for any
-// other character, which is drawn as a box.
-using Glyph = std::array<std::uint8_t, 9>;
-const Glyph* glyph_of(unsigned char c);
-// The box drawn for characters the font has no glyph for.
-const Glyph& missing_glyph();
-// Row of the glyph's first row within the cell (at scale 1).
-inline constexpr int glyph_top_row = 3;
+class Face {
+public:
+    virtual ~Face() = default;
+    virtual const FontMetrics& metrics() const = 0;
+    // The glyph of a UTF-16 character; the face's box for one no face has. Stays valid.
+    virtual const Glyph& glyph(char16_t character) const = 0;
+};
+
+// The font a description stands for, made once per description. A font file missing from its
+// Debian place ends the process with a message that names it.
+const Face& face_for(const LOGFONTA& description);
 
 }  // namespace win::gdi

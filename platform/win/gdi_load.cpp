@@ -1,4 +1,4 @@
-// Bitmaps and icons from resources and files: packed DIBs, BMP files and icon groups.
+// Bitmaps and icons from resources and files: packed DIBs, BMP files, icon files and icon groups.
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -73,18 +73,20 @@ HICON decode_icon_image(const BYTE* data, std::size_t size) {
     return make_icon(*color, mask.get());
 }
 
-// The image of an icon file nearest the wanted size, the most colours first among equals.
-HICON decode_icon_file(const BYTE* data, std::size_t size, int width, int height) {
-    if (!data || size < 6 || read_le<WORD>(data) != 0 || read_le<WORD>(data + 2) != 1) return nullptr;
+// The entry of an icon directory (a file's 16-byte entries, or a group resource's 14-byte ones)
+// nearest the wanted size, the most colours first among equals; -1 when the directory is not
+// whole.
+int nearest_icon_entry(const BYTE* data, std::size_t size, std::size_t entry_size, int width, int height) {
+    if (!data || size < 6 || read_le<WORD>(data) != 0 || read_le<WORD>(data + 2) != 1) return -1;
     const WORD count = read_le<WORD>(data + 4);
-    if (count == 0 || size < 6 + std::size_t{count} * 16) return nullptr;
+    if (count == 0 || size < 6 + std::size_t{count} * entry_size) return -1;
     if (width <= 0) width = 32;
     if (height <= 0) height = 32;
     int best = -1;
     long best_distance = 0;
     int best_bits = 0;
     for (int i = 0; i < count; ++i) {
-        const BYTE* e = data + 6 + i * 16;
+        const BYTE* e = data + 6 + i * entry_size;
         const int w = e[0] ? e[0] : 256;
         const int h = e[1] ? e[1] : 256;
         const int bits = read_le<WORD>(e + 6);
@@ -95,11 +97,30 @@ HICON decode_icon_file(const BYTE* data, std::size_t size, int width, int height
             best_bits = bits;
         }
     }
-    const BYTE* e = data + 6 + best * 16;
+    return best;
+}
+
+HICON decode_icon_file(const BYTE* data, std::size_t size, int width, int height) {
+    constexpr std::size_t entry_size = 16;
+    const int best = nearest_icon_entry(data, size, entry_size, width, height);
+    if (best < 0) return nullptr;
+    const BYTE* e = data + 6 + best * entry_size;
     const DWORD length = read_le<DWORD>(e + 8);
     const DWORD offset = read_le<DWORD>(e + 12);
     if (offset > size || length > size - offset) return nullptr;
     return decode_icon_image(data + offset, length);
+}
+
+// An icon resource: the group's entry nearest the size names its image among the RT_ICON
+// resources.
+HICON load_icon_resource(HINSTANCE module, LPCSTR name, int width, int height) {
+    const Bytes group = resource_bytes(module, name, RT_GROUP_ICON);
+    constexpr std::size_t entry_size = 14;
+    const int best = nearest_icon_entry(group.data, group.size, entry_size, width, height);
+    if (best < 0) return nullptr;
+    const WORD image_id = read_le<WORD>(group.data + 6 + best * entry_size + 12);
+    const Bytes image = resource_bytes(module, MAKEINTRESOURCEA(image_id), RT_ICON);
+    return image.data ? decode_icon_image(image.data, image.size) : nullptr;
 }
 
 HBITMAP bitmap_or_fail(std::shared_ptr<Surface> surface) {
@@ -121,9 +142,8 @@ HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name) {
 
 HICON LoadIconA(HINSTANCE module, LPCSTR name) {
     if (!module || !name || (IS_INTRESOURCE(name) && reinterpret_cast<ULONG_PTR>(name) == 0)) return nullptr;
-    const Bytes b = resource_bytes(module, name, RT_GROUP_ICON);
-    if (!b.data) return nullptr;
-    HICON icon = decode_icon_file(b.data, b.size, 32, 32);
+    if (!FindResourceA(module, name, RT_GROUP_ICON)) return nullptr;
+    HICON icon = load_icon_resource(module, name, 32, 32);
     if (!icon) SetLastError(ERROR_INVALID_DATA);
     return icon;
 }
@@ -143,6 +163,5 @@ HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int width, int heigh
         return decode_icon_file(file.data(), file.size(), width, height);
     }
     if (type == IMAGE_BITMAP) return LoadBitmapA(module, name);
-    const Bytes b = resource_bytes(module, name, RT_GROUP_ICON);
-    return b.data ? decode_icon_file(b.data, b.size, width, height) : nullptr;
+    return load_icon_resource(module, name, width, height);
 }

@@ -1,4 +1,5 @@
-// Text output, measuring and formatted drawing with the built-in bitmap font.
+// Text output, measuring and formatted drawing: every character of the system code page drawn
+// through its UTF-16 form with the context's font.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -44,45 +45,49 @@ std::size_t char_bytes(const Run& run, std::size_t pos) {
     return pos + 1 < run.chars.size() && run.page->is_lead_byte(static_cast<unsigned char>(run.chars[pos])) ? 2 : 1;
 }
 
-// A double-byte character takes two cells.
-std::int64_t run_width(const Run& run, const FontMetrics& m) {
+// Control characters other than the tab have neither ink nor width.
+bool is_blank(const Run& run, std::size_t pos, std::size_t bytes) {
+    return bytes == 1 && zero_width(static_cast<unsigned char>(run.chars[pos]));
+}
+
+// The UTF-16 form of the character at `pos`; bytes that stand for no character become the
+// replacement character, which the faces draw as their box.
+char16_t character_at(const Run& run, std::size_t pos, std::size_t bytes) {
+    const auto lead = static_cast<unsigned char>(run.chars[pos]);
+    const auto unit = bytes > 1 ? run.page->decode(lead, static_cast<unsigned char>(run.chars[pos + 1]))
+                                : run.page->decode(lead);
+    return unit.value_or(u'\xFFFD');
+}
+
+std::int64_t run_width(const Run& run, const Face& font) {
     std::int64_t w = 0;
     for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
         const std::size_t n = char_bytes(run, i);
-        if (n > 1 || !zero_width(static_cast<unsigned char>(run.chars[i]))) w += m.advance * static_cast<int>(n);
+        if (!is_blank(run, i, n)) w += font.glyph(character_at(run, i, n)).advance;
     }
     return w;
 }
 
-// Draws one glyph cell with its top left at surface point (x, y); the ink runs left to right
-// on the surface even in a mirrored context, so that text stays readable.
-void draw_glyph(DeviceContext& dc, std::int64_t x, std::int64_t y, unsigned char c, bool underline,
-                const FontMetrics& m, const RECT* clip) {
+// Draws one glyph whose pen starts at surface point (x, y), the top of its line's cell.
+void draw_glyph(DeviceContext& dc, std::int64_t x, std::int64_t y, const Glyph& glyph, std::int64_t advance,
+                bool underline, const FontMetrics& m, const RECT* clip) {
     RECT area = dc.drawable_rect();
     if (clip)
         area = RECT{std::max(area.left, clip->left), std::max(area.top, clip->top), std::min(area.right, clip->right),
                     std::min(area.bottom, clip->bottom)};
-    if (x >= area.right || y >= area.bottom || x + m.advance + 1 <= area.left || y + m.height <= area.top)
-        return;  // nothing of the cell can show
-    const Glyph* g = glyph_of(c);
-    const Glyph& glyph = g ? *g : missing_glyph();
     Surface& surface = *dc.surface();
     const std::uint32_t ink = surface.value_of(dc.state.text_color);
-    const int s = m.scale;
-    auto block = [&](std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
-        const std::int64_t x0 = std::max<std::int64_t>(left, area.left);
-        const std::int64_t x1 = std::min<std::int64_t>(left + width, area.right);
-        const std::int64_t y1 = std::min<std::int64_t>(top + height, area.bottom);
-        for (std::int64_t py = std::max<std::int64_t>(top, area.top); py < y1; ++py) {
-            std::uint32_t* row = surface.row(static_cast<int>(py));
-            for (std::int64_t px = x0; px < x1; ++px) row[px] = ink;
-        }
+    auto dot = [&](std::int64_t px, std::int64_t py) {
+        if (px >= area.left && px < area.right && py >= area.top && py < area.bottom)
+            surface.row(static_cast<int>(py))[px] = ink;
     };
-    for (int r = 0; r < 9; ++r)
-        for (int col = 0; col < 5; ++col)
-            if ((glyph[static_cast<std::size_t>(r)] >> (4 - col)) & 1)
-                block(x + col * s, y + (glyph_top_row + r) * s, s + (m.bold ? 1 : 0), s);
-    if (underline || m.underline) block(x, y + (glyph_top_row + 8) * s, m.advance, s);
+    const std::int64_t left = x + glyph.left;
+    const std::int64_t top = y + m.ascent - glyph.top;
+    for (int r = 0; r < glyph.rows; ++r)
+        for (int c = 0; c < glyph.width; ++c)
+            if (glyph.ink[static_cast<std::size_t>(r * glyph.width + c)]) dot(left + c, top + r);
+    if (underline || m.underline)
+        for (std::int64_t c = 0; c < advance; ++c) dot(x + c, y + m.ascent + 1);
 }
 
 std::int64_t advances_width(const INT* advances, std::size_t count) {
@@ -93,32 +98,32 @@ std::int64_t advances_width(const INT* advances, std::size_t count) {
 
 // Draws a run whose logical cell box starts at (x, y); `advances` (logical) place each character
 // when given. The background is filled when `opaque`.
-void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run, const FontMetrics& m,
+void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run, const Face& font,
               const INT* advances, bool opaque, const RECT* clip) {
-    const std::int64_t width = advances ? advances_width(advances, run.chars.size()) : run_width(run, m);
+    const FontMetrics& m = font.metrics();
+    const std::int64_t width = advances ? advances_width(advances, run.chars.size()) : run_width(run, font);
     const RECT logical{clamp_coord(x), clamp_coord(y), clamp_coord(x + width), clamp_coord(y + m.height)};
     const RECT box = dc.to_device_rect(logical);
     if (opaque) fill_device_rect(dc, box, dc.state.bk_color, clip);
     std::int64_t offset = 0;
     for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
         const std::size_t n = char_bytes(run, i);
-        const unsigned char c = static_cast<unsigned char>(run.chars[i]);
-        const bool blank = n == 1 && zero_width(c);
+        const bool blank = is_blank(run, i, n);
         if (blank && !advances) continue;
-        std::int64_t advance = 0;
-        for (std::size_t k = 0; k < n; ++k) advance += advances ? advances[i + k] : m.advance;
+        const Glyph& glyph = font.glyph(blank ? u' ' : character_at(run, i, n));
+        std::int64_t advance = glyph.advance;
+        if (advances) advance = advances_width(advances + i, n);
         if (!blank) {
             const bool u = i < run.underlined.size() && run.underlined[i];
-            // In a mirrored context the box's device left is its logical right.
-            const std::int64_t cell_x = dc.mirrored() ? box.right - offset - advance : box.left + offset;
-            // A double-byte character is one box (the font has none of their glyphs).
-            draw_glyph(dc, cell_x, box.top, n > 1 ? 0x80 : c, u, m, clip);
+            // A mirrored context mirrors the run's box, not the reading order within it: the
+            // characters still run left to right on the surface, so the text stays readable.
+            draw_glyph(dc, box.left + offset, box.top, glyph, advance, u, m, clip);
         }
         offset += advance;
     }
 }
 
-FontMetrics dc_metrics(const DeviceContext& dc) { return metrics_of(dc.font().description); }
+const Face& dc_face(const DeviceContext& dc) { return face_for(dc.font().description); }
 
 }  // namespace
 
@@ -126,14 +131,15 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
                  const INT* advances) {
     auto context = context_or_fail(dc);
     if (!context || (!text && length)) return FALSE;
-    const FontMetrics m = dc_metrics(*context);
+    const Face& font = dc_face(*context);
+    const FontMetrics& m = font.metrics();
     Run run{std::string(text ? text : "", length), {}};
     const UINT align = context->state.text_align;
     if (align & TA_UPDATECP) {
         x = context->state.position.x;
         y = context->state.position.y;
     }
-    const std::int64_t width = advances ? advances_width(advances, length) : run_width(run, m);
+    const std::int64_t width = advances ? advances_width(advances, length) : run_width(run, font);
     std::int64_t left = x;
     if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
     else if (align & TA_RIGHT) left = x - width;
@@ -150,7 +156,7 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
             clip = &device_clip;
         }
     }
-    draw_run(*context, left, top, run, m, advances, context->state.bk_mode == OPAQUE && !(rect && (options & ETO_OPAQUE)),
+    draw_run(*context, left, top, run, font, advances, context->state.bk_mode == OPAQUE && !(rect && (options & ETO_OPAQUE)),
              clip);
     if (align & TA_UPDATECP) context->state.position.x = clamp_coord(x + width);
     return TRUE;
@@ -164,8 +170,9 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
     auto context = context_or_fail(dc);
     if (!context || !size || length < 0 || (!text && length)) return FALSE;
-    const FontMetrics m = dc_metrics(*context);
-    size->cx = clamp_coord(run_width(Run{std::string(text ? text : "", static_cast<std::size_t>(length)), {}}, m));
+    const Face& font = dc_face(*context);
+    size->cx = clamp_coord(run_width(Run{std::string(text ? text : "", static_cast<std::size_t>(length)), {}}, font));
+    const FontMetrics& m = font.metrics();
     size->cy = m.height;
     return TRUE;
 }
@@ -174,15 +181,15 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
     auto context = context_or_fail(dc);
     if (!context || !tm) return FALSE;
     const LOGFONTA& f = context->font().description;
-    const FontMetrics m = metrics_of(f);
+    const FontMetrics& m = face_for(f).metrics();
     *tm = TEXTMETRICA{};
     tm->tmHeight = m.height;
     tm->tmAscent = m.ascent;
     tm->tmDescent = m.descent;
     tm->tmInternalLeading = m.internal_leading;
-    tm->tmAveCharWidth = m.advance;
-    tm->tmMaxCharWidth = m.advance;
-    tm->tmWeight = f.lfWeight ? f.lfWeight : FW_NORMAL;
+    tm->tmAveCharWidth = m.average_width;
+    tm->tmMaxCharWidth = m.max_width;
+    tm->tmWeight = m.weight;
     tm->tmDigitizedAspectX = context->caps.logpixels_x;
     tm->tmDigitizedAspectY = context->caps.logpixels_y;
     tm->tmFirstChar = 32;
@@ -200,7 +207,7 @@ namespace {
 
 // Splits DrawText's input into lines: prefix characters resolved, tabs expanded, broken at line
 // ends (unless single-line) and between words where a line would pass `wrap_width` (> 0).
-std::vector<Run> layout_lines(const std::string& text, UINT format, int wrap_width, const FontMetrics& m) {
+std::vector<Run> layout_lines(const std::string& text, UINT format, int wrap_width, const Face& font) {
     std::vector<Run> lines(1);
     const bool prefixes = !(format & DT_NOPREFIX);
     const bool show_prefix = !(format & DT_HIDEPREFIX);
@@ -236,15 +243,20 @@ std::vector<Run> layout_lines(const std::string& text, UINT format, int wrap_wid
         const std::string& s = line.chars;
         if (s.empty()) wrapped.push_back(line);
         while (pos < s.size()) {
-            // The next word and the blanks before it.
+            // The next word and the blanks before it; a line may also end after any double-byte
+            // character, as text of that code page runs without blanks.
             std::size_t word_end = pos;
             while (word_end < s.size() && s[word_end] == ' ') ++word_end;
-            while (word_end < s.size() && s[word_end] != ' ') ++word_end;
+            while (word_end < s.size() && s[word_end] != ' ') {
+                const std::size_t bytes = char_bytes(line, word_end);
+                word_end += bytes;
+                if (bytes > 1) break;
+            }
             Run candidate = current;
             candidate.chars.append(s, pos, word_end - pos);
             candidate.underlined.insert(candidate.underlined.end(), line.underlined.begin() + static_cast<long>(pos),
                                         line.underlined.begin() + static_cast<long>(word_end));
-            if (run_width(candidate, m) > wrap_width && !current.chars.empty()) {
+            if (run_width(candidate, font) > wrap_width && !current.chars.empty()) {
                 wrapped.push_back(current);
                 current = Run{};
                 while (pos < s.size() && s[pos] == ' ') ++pos;  // blanks at the break vanish
@@ -259,9 +271,10 @@ std::vector<Run> layout_lines(const std::string& text, UINT format, int wrap_wid
     return wrapped;
 }
 
-void cut_with_ellipsis(Run& run, int width, const FontMetrics& m) {
-    if (run_width(run, m) <= width) return;
-    while (!run.chars.empty() && run_width(run, m) + 3 * m.advance > width) {
+void cut_with_ellipsis(Run& run, int width, const Face& font) {
+    if (run_width(run, font) <= width) return;
+    const std::int64_t dots = 3 * font.glyph(u'.').advance;
+    while (!run.chars.empty() && run_width(run, font) + dots > width) {
         run.chars.pop_back();
         run.underlined.pop_back();
     }
@@ -274,15 +287,16 @@ void cut_with_ellipsis(Run& run, int width, const FontMetrics& m) {
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     auto context = context_or_fail(dc);
     if (!context || !rect || (!text && length)) return 0;
-    const FontMetrics m = dc_metrics(*context);
+    const Face& font = dc_face(*context);
+    const FontMetrics& m = font.metrics();
     const std::string s(text ? text : "", text_length(text, length));
     const int rect_width = clamp_coord(std::int64_t{rect->right} - rect->left);
-    std::vector<Run> lines = layout_lines(s, format, rect_width, m);
-    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE)) cut_with_ellipsis(lines.front(), rect_width, m);
+    std::vector<Run> lines = layout_lines(s, format, rect_width, font);
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE)) cut_with_ellipsis(lines.front(), rect_width, font);
 
     const int text_height = clamp_coord(static_cast<std::int64_t>(lines.size()) * m.height);
     std::int64_t widest = 0;
-    for (const Run& line : lines) widest = std::max(widest, run_width(line, m));
+    for (const Run& line : lines) widest = std::max(widest, run_width(line, font));
     if (format & DT_CALCRECT) {
         rect->right = clamp_coord(std::int64_t{rect->left} + widest);
         rect->bottom = clamp_coord(std::int64_t{rect->top} + text_height);
@@ -302,11 +316,11 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     }
     const bool opaque = context->state.bk_mode == OPAQUE;
     for (const Run& line : lines) {
-        const std::int64_t w = run_width(line, m);
+        const std::int64_t w = run_width(line, font);
         std::int64_t left = rect->left;
         if (format & DT_CENTER) left = rect->left + (rect_width - w) / 2;
         else if (format & DT_RIGHT) left = std::int64_t{rect->right} - w;
-        draw_run(*context, left, top, line, m, nullptr, opaque, clip);
+        draw_run(*context, left, top, line, font, nullptr, opaque, clip);
         top += m.height;
     }
     return text_height;

@@ -82,9 +82,7 @@ std::optional<ResourcePlace> locate_in_elf(std::span<const BYTE> file) {
 }  // namespace
 
 std::optional<ResourcePlace> locate_resource_table(std::span<const BYTE> file) {
-    if (file.size() >= sizeof kResourceTableMagic &&
-        std::memcmp(file.data(), kResourceTableMagic, sizeof kResourceTableMagic) == 0)
-        return ResourcePlace{file, 0, false};
+    if (is_res_file(file)) return ResourcePlace{file, 0, false};
     if (file.size() >= SELFMAG && std::memcmp(file.data(), ELFMAG, SELFMAG) == 0)
         return locate_in_elf(file);
     return std::nullopt;

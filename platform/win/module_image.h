@@ -1,5 +1,5 @@
-// Where a module file keeps its resource table, found without running any of the file: a bare
-// table (a ".rsc" file), or the table's own section of an ELF library or program.
+// Where a module file keeps its resources, found without running any of the file: a .res file
+// (a ".rsc" resource module), or the .res bytes in their own section of an ELF library or program.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace win {
 
-// The section that the build places a module's resource table in (a C identifier, so the linker
+// The section that the build places a module's .res bytes in (a C identifier, so the linker
 // keeps it as a section of its own).
 inline constexpr char kResourceSectionName[] = "pt_resources";
 
@@ -20,9 +20,9 @@ struct ResourcePlace {
     bool is_elf = false;
 };
 
-// Finds the resource table in a whole file's bytes. Null when the file is neither a resource
-// table nor a well-formed 64-bit little-endian ELF file (headers, section names and the
-// section all inside the file; a loaded section inside a loaded segment).
+// Finds the resources in a whole file's bytes. Null when the file is neither a .res file nor a
+// well-formed 64-bit little-endian ELF file (headers, section names and the section all inside
+// the file; a loaded section inside a loaded segment).
 std::optional<ResourcePlace> locate_resource_table(std::span<const BYTE> file);
 
 }  // namespace win

@@ -5,7 +5,9 @@
 //   RT_STRING      blocks of 16 strings (win/resource_table.h); read them with LoadStringA
 //   RT_DIALOG      an extended dialog template (win/dialog_template.h)
 //   RT_BITMAP      a BMP file without its 14-byte file header: BITMAPINFOHEADER, colour table, bits
-//   RT_GROUP_ICON  a whole ICO file as written: ICONDIR, its entries, the images at their offsets
+//   RT_GROUP_ICON  an icon's directory: the ICO file's ICONDIR and its entries, each entry's last
+//                  field the RT_ICON ordinal of its image in place of the image's offset
+//   RT_ICON        one image of an icon, as the ICO file holds it
 //   RT_HTML, RT_RCDATA and named types ("PCLDATA"): the file's bytes unchanged
 #pragma once
 

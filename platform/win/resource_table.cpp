@@ -1,7 +1,6 @@
 // The checked reader of binary resource tables.
 #include "win/resource_table.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -14,23 +13,39 @@ std::uint32_t read_u32(std::span<const BYTE> bytes, std::size_t at) {
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
+std::uint16_t read_u16(std::span<const BYTE> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-// A type or name field of an entry; null when its ordinal is 0 or its name leaves the table.
-std::optional<ResourceKey> read_key(std::span<const BYTE> bytes, std::uint32_t field) {
-    if ((field & kResourceNameFlag) == 0) {
-        if (field == 0 || field > 0xFFFF) return std::nullopt;
-        return ResourceKey::of(static_cast<WORD>(field));
+std::size_t aligned4(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
+
+// A type or name field that starts at `at` of an entry's header: an ordinal from 1 or ASCII
+// text. Moves `at` past it; null when it leaves the header.
+std::optional<ResourceKey> read_key(std::span<const BYTE> header, std::size_t& at) {
+    if (header.size() - at < 2) return std::nullopt;
+    if (read_u16(header, at) == 0xFFFF) {
+        if (header.size() - at < 4) return std::nullopt;
+        const WORD ordinal = read_u16(header, at + 2);
+        at += 4;
+        if (ordinal == 0) return std::nullopt;
+        return ResourceKey::of(ordinal);
     }
-    const std::size_t at = field & ~kResourceNameFlag;
-    if (at >= bytes.size()) return std::nullopt;
-    const auto rest = bytes.subspan(at);
-    const auto end = std::find(rest.begin(), rest.end(), BYTE{0});
-    if (end == rest.end() || end == rest.begin()) return std::nullopt;
-    return ResourceKey{0, upper(std::string(rest.begin(), end))};
+    std::string name;
+    for (;; at += 2) {
+        if (header.size() - at < 2) return std::nullopt;
+        const std::uint16_t unit = read_u16(header, at);
+        if (unit == 0) break;
+        if (unit >= 0x80) return std::nullopt;
+        name.push_back(static_cast<char>(unit));
+    }
+    at += 2;
+    if (name.empty()) return std::nullopt;
+    return ResourceKey{0, upper(std::move(name))};
 }
 
 }  // namespace
@@ -56,25 +71,33 @@ std::optional<ResourceKey> ResourceKey::of_argument(LPCSTR argument) {
     return of(std::string(argument));
 }
 
+bool is_res_file(std::span<const BYTE> bytes) {
+    return bytes.size() >= kResFileMarkSize && std::memcmp(bytes.data(), kResFileMark, kResFileMarkSize) == 0;
+}
+
 std::optional<ResourceTable> ResourceTable::parse(std::span<const BYTE> bytes) {
-    if (bytes.size() < kResourceHeaderSize ||
-        std::memcmp(bytes.data(), kResourceTableMagic, sizeof kResourceTableMagic) != 0)
-        return std::nullopt;
-    const std::uint32_t count = read_u32(bytes, 8);
-    const std::uint32_t size = read_u32(bytes, 12);
-    if (size > bytes.size() || size < kResourceHeaderSize) return std::nullopt;
-    bytes = bytes.first(size);
-    if (count > (size - kResourceHeaderSize) / kResourceEntrySize) return std::nullopt;
+    if (!is_res_file(bytes)) return std::nullopt;
+    // After the names: data version, memory flags, language, version, characteristics.
+    constexpr std::size_t fixed_tail = 16;
     ResourceTable table;
-    table.entries_.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t at = kResourceHeaderSize + i * kResourceEntrySize;
-        auto type = read_key(bytes, read_u32(bytes, at));
-        auto name = read_key(bytes, read_u32(bytes, at + 4));
-        const std::uint32_t offset = read_u32(bytes, at + 8);
-        const std::uint32_t length = read_u32(bytes, at + 12);
-        if (!type || !name || offset > size || length > size - offset) return std::nullopt;
-        table.entries_.push_back({std::move(*type), std::move(*name), bytes.subspan(offset, length)});
+    for (std::size_t at = kResFileMarkSize; at < bytes.size();) {
+        const auto rest = bytes.subspan(at);
+        if (rest.size() < 8) return std::nullopt;
+        const std::uint32_t data_size = read_u32(rest, 0);
+        const std::uint32_t header_size = read_u32(rest, 4);
+        // No header is shorter than the file's mark: sizes, two ordinals and the fixed fields.
+        if (header_size < kResFileMarkSize || header_size > rest.size() || data_size > rest.size() - header_size)
+            return std::nullopt;
+        const auto header = rest.first(header_size);
+        std::size_t field = 8;
+        auto type = read_key(header, field);
+        if (!type) return std::nullopt;
+        auto name = read_key(header, field);
+        if (!name || aligned4(field) + fixed_tail > header.size()) return std::nullopt;
+        const std::size_t entry_size = aligned4(std::size_t{header_size} + data_size);
+        if (entry_size > rest.size()) return std::nullopt;  // the padding is part of the entry
+        table.entries_.push_back({std::move(*type), std::move(*name), rest.subspan(header_size, data_size)});
+        at += entry_size;
     }
     return table;
 }

@@ -1,5 +1,5 @@
-// The binary resource table of a module: the layout the resource compiler writes, and the checked
-// reader that finds a resource in it by type and name.
+// The resources of a module as the resource compiler writes them (the .res format), and the
+// checked reader that finds a resource in it by type and name.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +12,22 @@
 
 namespace win {
 
-// Layout, every number little-endian:
-//   header   "PTRSRC\0\1" (8 bytes), u32 entry count, u32 size of the whole table in bytes
-//   entries  count x { u32 type, u32 name, u32 data offset, u32 data size }
-//            a type or name is an ordinal (1 to 65535) or kResourceNameFlag | the offset of an
-//            upper-case, NUL-terminated ASCII name inside the table
-//   then the names and the data blocks; every data block starts on a 4-byte boundary.
-// Offsets count from the start of the table.
-inline constexpr char kResourceTableMagic[8] = {'P', 'T', 'R', 'S', 'R', 'C', '\0', '\1'};
-inline constexpr std::uint32_t kResourceNameFlag = 0x80000000u;
-inline constexpr std::size_t kResourceHeaderSize = 16;
-inline constexpr std::size_t kResourceEntrySize = 16;
+// The 32-bit .res format, every number little-endian. The file is a run of entries, each on a
+// 4-byte boundary:
+//   u32 data size, u32 header size (from the entry's start to its data)
+//   type, then name: 0xFFFF and a u16 ordinal, or NUL-terminated UTF-16 text
+//   (padding to 4 bytes) u32 data version, u16 memory flags, u16 language, u32 version,
+//   u32 characteristics; then the data and padding to 4 bytes.
+// The first entry is empty (32 bytes: no data, type 0, name 0) and marks the file as .res.
+inline constexpr std::size_t kResFileMarkSize = 32;
+inline constexpr BYTE kResFileMark[kResFileMarkSize] = {0, 0, 0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 0, 0,
+                                                        0xFF, 0xFF, 0, 0};
+bool is_res_file(std::span<const BYTE> bytes);
 
 // Resource types by ordinal. A string table block (RT_STRING) holds the 16 strings with ids
 // (block - 1) * 16 to (block - 1) * 16 + 15, each as a WORD count of UTF-16 units then the units.
 inline constexpr WORD kTypeBitmap = 2;
+inline constexpr WORD kTypeIcon = 3;
 inline constexpr WORD kTypeDialog = 5;
 inline constexpr WORD kTypeString = 6;
 inline constexpr WORD kTypeRcData = 10;
@@ -34,8 +35,8 @@ inline constexpr WORD kTypeGroupIcon = 14;
 inline constexpr WORD kTypeHtml = 23;
 inline constexpr int kStringsPerBlock = 16;
 
-// A resource type or name: an ordinal, or a name kept in upper case (names match without regard
-// to case).
+// A resource type or name: an ordinal, or an ASCII name kept in upper case (names match without
+// regard to case).
 struct ResourceKey {
     WORD ordinal = 0;  // 0 when the key is a name
     std::string name;
@@ -58,8 +59,9 @@ class ResourceTable {
 public:
     // An empty table: a module without resources.
     ResourceTable() = default;
-    // Checks the table: every offset, size and name lies inside `bytes`. The entries point into
-    // `bytes`, which must outlive the table. Null when the bytes are not a sound table.
+    // Reads a .res file: every entry, name and data block lies inside `bytes`, and every name is
+    // ASCII. The entries point into `bytes`, which must outlive the table. Null when the bytes are
+    // not a sound .res file.
     static std::optional<ResourceTable> parse(std::span<const BYTE> bytes);
 
     const ResourceEntry* find(const ResourceKey& type, const ResourceKey& name) const;

@@ -82,6 +82,22 @@ LRESULT default_control_colors(UINT message, HDC dc) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(text_field ? COLOR_WINDOW : COLOR_BTNFACE));
 }
 
+// A mirrored child mirrors within its own place: it draws on a picture of its size, over what
+// lies beneath it, with a right-to-left layout, and the picture goes to its place.
+void print_mirrored(HWND child, HDC dc, POINT at, SIZE size, LPARAM flags) {
+    const HDC own = CreateCompatibleDC(dc);
+    const HBITMAP picture = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    const HGDIOBJ kept = SelectObject(own, picture);
+    BitBlt(own, 0, 0, size.cx, size.cy, dc, at.x, at.y, SRCCOPY);
+    SetLayout(own, LAYOUT_RTL);
+    SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(own), flags);
+    SetLayout(own, 0);
+    BitBlt(dc, at.x, at.y, size.cx, size.cy, own, 0, 0, SRCCOPY);
+    SelectObject(own, kept);
+    DeleteObject(picture);
+    DeleteDC(own);
+}
+
 void print_window(HWND window, HDC dc, LPARAM flags) {
     if (!dc || ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(window))) return;
     if (flags & PRF_NONCLIENT) draw_frame(window, dc);
@@ -104,15 +120,21 @@ void print_window(HWND window, HDC dc, LPARAM flags) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         RECT place{};
         DWORD style = 0;
+        DWORD ex_style = 0;
         if (!with_window(*it, false, [&](Window& w) {
                 place = w.rect;
                 style = w.style;
+                ex_style = w.ex_style;
                 return true;
             }))
             continue;
         if (!(style & WS_VISIBLE)) continue;
-        ChildPlace child(dc, POINT{place.left, place.top},
-                         SIZE{place.right - place.left, place.bottom - place.top});
+        const SIZE child_size{place.right - place.left, place.bottom - place.top};
+        if (ex_style & WS_EX_LAYOUTRTL) {
+            print_mirrored(*it, dc, POINT{place.left, place.top}, child_size, flags);
+            continue;
+        }
+        ChildPlace child(dc, POINT{place.left, place.top}, child_size);
         SendMessageA(*it, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags);
     }
 }

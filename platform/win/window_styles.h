@@ -1,5 +1,5 @@
-// Style bits of windows, dialogs and the standard controls, as dialog templates carry them. Each
-// list is written once: it declares the constants and gives the resource compiler their names.
+// Style bits of windows, dialogs and the standard controls, as dialog templates carry them, in
+// lists of names and values that declare the constants.
 #pragma once
 
 #include "win/types.h"
@@ -173,7 +173,7 @@
     X(LVS_NOCOLUMNHEADER, 0x4000)     \
     X(LVS_NOSORTHEADER, 0x8000)
 
-// Every list above, for whoever needs all the names (the resource compiler).
+// Every list above.
 #define PT_ALL_STYLES(X)          \
     PT_WINDOW_STYLES(X)           \
     PT_WINDOW_EX_STYLES(X)        \

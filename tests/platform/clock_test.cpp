@@ -1,6 +1,9 @@
 // The clocks and the waits that go through them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "machine/machine.h"
 #include "win/time.h"
 
@@ -15,6 +18,20 @@ TEST(VirtualClock, SleepReturnsAtOnceAndIsRecorded) {
     Sleep(0);
     EXPECT_EQ(GetTickCount() - before, 30001u);
     EXPECT_EQ(clock->sleeps(), (std::vector<std::uint32_t>{30000, 0}));
+}
+
+TEST(VirtualClock, AnObserverIsToldOfEachSleepAsItHappens) {
+    machine::install(std::make_unique<machine::Machine>());
+    auto* clock = machine::current().virtual_clock();
+    std::vector<std::string> events;
+    clock->on_sleep([&](std::uint32_t ms) { events.push_back("sleep " + std::to_string(ms)); });
+    events.push_back("before");
+    Sleep(500);
+    events.push_back("between");
+    Sleep(0);
+    clock->on_sleep({});
+    Sleep(7);
+    EXPECT_EQ(events, (std::vector<std::string>{"before", "sleep 500", "between", "sleep 0"}));
 }
 
 TEST(VirtualClock, TickCountWrapsAt32Bits) {

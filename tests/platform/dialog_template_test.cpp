@@ -75,6 +75,83 @@ TEST_F(Dialogs, DialogUnitsBecomePixelsByTheFontsBaseUnits) {
     EXPECT_EQ(combo.bottom - combo.top, 21);
 }
 
+// With the template's font, the controls take the sizes Windows gives them: base units and the
+// combo box's field follow the font, an icon static takes its icon's size, and an aligned
+// up-down sits on its buddy's edge over the buddy's border, the buddy narrowed by its width.
+struct FontCase {
+    int points;
+    SIZE base_units;
+    int combo_height;
+};
+
+class SizedControls : public testing::TestWithParam<FontCase> {
+  protected:
+    void SetUp() override {
+        const std::string script = "1 ICON \"" + pt_test::fixture_path("icon32.ico") + R"("
+100 DIALOGEX 0, 0, 200, 100
+STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
+FONT )" + std::to_string(GetParam().points) + R"(, "MS Shell Dlg"
+BEGIN
+    LTEXT           "Line", 10, 8, 8, 100, 8
+    COMBOBOX        11, 8, 20, 80, 60, CBS_DROPDOWNLIST
+    ICON            1, 12, 120, 8
+    EDITTEXT        13, 8, 40, 40, 12
+    CONTROL         "", 14, "msctls_updown32", UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 48, 40, 10, 12
+    EDITTEXT        15, 8, 60, 40, 12, NOT WS_BORDER, WS_EX_CLIENTEDGE
+    CONTROL         "", 16, "msctls_updown32", UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 48, 60, 10, 12
+END
+)";
+        module_ = pt_test::compile_resources(machine_, script);
+    }
+    pt_test::TestMachine machine_;
+    HMODULE module_ = nullptr;
+};
+
+TEST_P(SizedControls, FollowTheTemplatesFont) {
+    const FontCase& c = GetParam();
+    pt_test::DialogBehaviour behaviour;
+    const HWND dialog = win::ui::create_dialog(module_, win::ui::find_dialog_template(module_, MAKEINTRESOURCEA(100)),
+                                               nullptr, pt_test::DialogBehaviour::procedure,
+                                               reinterpret_cast<LPARAM>(&behaviour));
+    ASSERT_NE(dialog, nullptr);
+    const auto place = [&](int id) {
+        RECT rect;
+        GetWindowRect(GetDlgItem(dialog, id), &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
+        return rect;
+    };
+    const auto across = [&](int units) { return (units * c.base_units.cx + 2) / 4; };
+    const auto down = [&](int units) { return (units * c.base_units.cy + 4) / 8; };
+    EXPECT_EQ(place(10).left, across(8));
+    EXPECT_EQ(place(10).right, across(108));
+    EXPECT_EQ(place(10).bottom, down(16));
+    EXPECT_EQ(place(11).bottom - place(11).top, c.combo_height);
+    EXPECT_EQ(place(12).left, across(120));
+    EXPECT_EQ(place(12).right - place(12).left, 32);
+    EXPECT_EQ(place(12).bottom - place(12).top, 32);
+    struct Pair {
+        int buddy, up_down, border;
+    };
+    for (const Pair pair : {Pair{13, 14, 1}, Pair{15, 16, 2}}) {
+        const RECT buddy = place(pair.buddy);
+        const RECT up_down = place(pair.up_down);
+        const int y = pair.buddy == 13 ? 40 : 60;
+        EXPECT_EQ(buddy.right - buddy.left, across(48) - across(8) - (across(58) - across(48))) << pair.buddy;
+        EXPECT_EQ(up_down.left, buddy.right - pair.border) << pair.buddy;
+        EXPECT_EQ(up_down.right - up_down.left, across(58) - across(48)) << pair.buddy;
+        EXPECT_EQ(up_down.top, buddy.top) << pair.buddy;
+        EXPECT_EQ(up_down.bottom, buddy.bottom) << pair.buddy;
+        EXPECT_EQ(buddy.top, down(y)) << pair.buddy;
+    }
+    DestroyWindow(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SizedControls,
+                         testing::Values(FontCase{8, {6, 13}, 21}, FontCase{10, {8, 16}, 24}),
+                         [](const testing::TestParamInfo<FontCase>& font) {
+                             return std::to_string(font.param.points) + "Points";
+                         });
+
 TEST_F(Dialogs, ControlsShareTheTemplatesFontAndTheDefaultButtonIsKnown) {
     pt_test::DialogBehaviour behaviour;
     behaviour.on_init = [&](HWND dialog) {

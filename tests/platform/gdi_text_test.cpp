@@ -1,4 +1,4 @@
-// Fonts, text metrics and drawing with the built-in bitmap font.
+// Fonts, text metrics and drawing through the dialog faces.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,11 +34,31 @@ RECT ink_bounds(const Canvas& c, COLORREF color) {
     return r;
 }
 
+SIZE extent_of(HDC dc, const char* text) {
+    SIZE size{};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size));
+    return size;
+}
+
+// The pixels of a text drawn alone, black on white, at the canvas's corner.
+std::vector<std::string> drawn(const char* text) {
+    Canvas canvas(40, 20);
+    canvas.fill(white);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    TextOutA(canvas.dc(), 0, 0, text, static_cast<int>(std::strlen(text)));
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+    return canvas.picture({{'#', black}, {'.', white}});
+}
+
+// The dialog face's strikes serve 8, 10 and 12 points with Windows' metrics; other heights scale.
 TEST(Fonts, DescriptionRoundTripsAndMetricsFollowTheHeight) {
     struct Case {
         LONG height;
-        LONG cell, width;
-    } cases[] = {{-11, 13, 6}, {0, 13, 6}, {13, 13, 6}, {-22, 26, 12}, {-50, 65, 30}};
+        LONG cell, ascent, base_width;  // 0: whatever the scaled face gives
+    } cases[] = {{-11, 13, 11, 6}, {0, 13, 11, 6}, {13, 13, 11, 6}, {-13, 16, 13, 8}, {-16, 20, 16, 9}, {-22, 0, 0, 0}};
     Canvas canvas(1, 1);
     for (const Case& c : cases) {
         HFONT font = make_font(c.height);
@@ -49,107 +69,172 @@ TEST(Fonts, DescriptionRoundTripsAndMetricsFollowTheHeight) {
         HGDIOBJ old = SelectObject(canvas.dc(), font);
         TEXTMETRICA tm{};
         ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
-        EXPECT_EQ(tm.tmHeight, c.cell) << c.height;
-        EXPECT_EQ(tm.tmAveCharWidth, c.width);
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
-        SIZE extent{};
-        ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), "Print", 5, &extent));
-        EXPECT_EQ(extent.cx, 5 * c.width);
-        EXPECT_EQ(extent.cy, c.cell);
+        if (c.cell) {
+            EXPECT_EQ(tm.tmHeight, c.cell) << c.height;
+            EXPECT_EQ(tm.tmAscent, c.ascent) << c.height;
+            EXPECT_EQ(tm.tmAveCharWidth, c.base_width) << c.height;
+        } else {
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height);  // the character height asked
+        }
+        // Widths add up character by character, and narrow letters are narrower.
+        EXPECT_EQ(extent_of(canvas.dc(), "Print").cx,
+                  extent_of(canvas.dc(), "Pr").cx + extent_of(canvas.dc(), "int").cx);
+        EXPECT_LT(extent_of(canvas.dc(), "iiii").cx, extent_of(canvas.dc(), "WWWW").cx);
+        EXPECT_EQ(extent_of(canvas.dc(), "Print").cy, tm.tmHeight);
         SelectObject(canvas.dc(), old);
         DeleteObject(font);
     }
 }
 
 TEST(Text, DrawsInkOfTheTextColourInsideItsCell) {
-    Canvas canvas(20, 15);
+    Canvas canvas(30, 16);
     canvas.fill(white);
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
     SetTextColor(canvas.dc(), blue);
     SetBkColor(canvas.dc(), green);
     ASSERT_TRUE(TextOutA(canvas.dc(), 2, 1, "Hi", 2));
     const RECT ink = ink_bounds(canvas, blue);
     const RECT paper = ink_bounds(canvas, green);
-    // The opaque background covers the two cells; the capitals stand on the baseline.
+    // The opaque background covers the text's extent; the capitals stand on the baseline.
     EXPECT_EQ(paper.left, 2);
     EXPECT_EQ(paper.top, 1);
-    EXPECT_EQ(ink.right, 2 + 6 + 4);  // the foot of the 'i' ends in its fourth column
-    EXPECT_EQ(ink.bottom, 1 + 10);
-    EXPECT_GE(ink.top, 1);
+    EXPECT_EQ(paper.right, 2 + extent_of(canvas.dc(), "Hi").cx);
+    EXPECT_EQ(paper.bottom, 1 + 13);
+    EXPECT_GE(ink.left, 2);
+    EXPECT_LE(ink.right, paper.right);
+    EXPECT_EQ(ink.bottom, 1 + 11);
+    EXPECT_GT(ink.top, 1);
 
     canvas.fill(white);
     SetBkMode(canvas.dc(), TRANSPARENT);
     TextOutA(canvas.dc(), 0, 0, "Hi", 2);
     EXPECT_EQ(ink_bounds(canvas, green).right, -1);  // no background drawn
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
 }
 
-TEST(Text, BaselineAlignmentAndCharactersOutsideTheFont) {
-    Canvas canvas(10, 20);
+// Every character of the code page is drawn through its UTF-16 form: the accented letters of
+// 1252 show their own glyph, and only a byte that stands for no character shows the face's box.
+TEST(Text, CodePageLettersHaveGlyphsOfTheirOwn) {
+    const auto box = drawn("\x81");
+    EXPECT_NE(drawn("\xE9"), drawn("e"));    // é
+    EXPECT_NE(drawn("\xE9"), box);
+    EXPECT_NE(drawn("\xC4"), drawn("A"));    // Ä
+    EXPECT_NE(drawn("\x80"), box);           // the euro sign
+    EXPECT_NE(drawn("\x80"), drawn(" "));
+}
+
+TEST(Text, BaselineAlignment) {
+    Canvas canvas(20, 30);
     canvas.fill(white);
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
     SetTextAlign(canvas.dc(), TA_BASELINE);
     SetBkMode(canvas.dc(), TRANSPARENT);
-    const char box[] = "\x81";
-    TextOutA(canvas.dc(), 0, 15, box, 1);
-    const RECT ink = ink_bounds(canvas, black);
-    EXPECT_EQ(ink.bottom, 15);  // the box ends on the baseline
-    EXPECT_EQ(ink.right - ink.left, 5);
-    EXPECT_EQ(ink.bottom - ink.top, 7);
-    EXPECT_EQ(canvas.at(2, 12), white);  // hollow inside
+    TextOutA(canvas.dc(), 0, 20, "H", 1);
+    EXPECT_EQ(ink_bounds(canvas, black).bottom, 20);  // the capital ends on the baseline
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
 }
 
-// In a double-byte code page a lead and trail byte are one character: one box, two cells wide.
-TEST(Text, DoubleByteCharactersAreOneBoxOfTwoCells) {
+// In a double-byte code page a lead and trail byte are one character, which the CJK face draws.
+TEST(Text, DoubleByteCharactersComeFromTheCjkFace) {
     machine::install(std::make_unique<machine::Machine>());
     ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(932));
-    Canvas canvas(30, 13);
-    canvas.fill(white);
-    SetBkMode(canvas.dc(), TRANSPARENT);
-    const char text[] = "\x82\xA0" "A";
-    SIZE extent{};
-    GetTextExtentPoint32A(canvas.dc(), text, 3, &extent);
-    EXPECT_EQ(extent.cx, 18);
-    TextOutA(canvas.dc(), 0, 0, text, 3);
-    const RECT ink = ink_bounds(canvas, black);
-    EXPECT_EQ(ink.left, 0);
-    EXPECT_EQ(canvas.at(2, 6), white);  // the box is hollow
-    EXPECT_EQ(canvas.at(6, 6), white);  // and the second cell empty, up to the 'A'
-    EXPECT_EQ(canvas.at(12, 6), black);
+    const char ideograph[] = "\x88\xA0";
+    Canvas canvas(1, 1);
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    EXPECT_GT(extent_of(canvas.dc(), ideograph).cx, extent_of(canvas.dc(), "A").cx);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+    // Lines break between double-byte characters, which run without blanks.
+    {
+        Canvas measuring(1, 1);
+        HFONT narrow = make_font(-11);
+        const HGDIOBJ kept = SelectObject(measuring.dc(), narrow);
+        const char four[] = "\x88\xA0\x88\xA1\x88\xA2\x88\xA3";
+        RECT two{0, 0, extent_of(measuring.dc(), "\x88\xA0\x88\xA1").cx, 0};
+        EXPECT_EQ(DrawTextA(measuring.dc(), four, -1, &two, DT_WORDBREAK | DT_CALCRECT), 2 * 13);
+        EXPECT_EQ(two.right, extent_of(measuring.dc(), "\x88\xA0\x88\xA1").cx);
+        SelectObject(measuring.dc(), kept);
+        DeleteObject(narrow);
+    }
+    const auto picture = drawn(ideograph);
+    EXPECT_NE(picture, drawn("\x88\xA1"));  // a character of its own
+    EXPECT_NE(picture, drawn("\x80"));      // not the box of a byte without character
     machine::install(std::make_unique<machine::Machine>());
 }
 
 TEST(DrawText, MeasuresWrapsAndAligns) {
     Canvas canvas(60, 40);
-    RECT r{0, 0, 40, 0};
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const int three = extent_of(canvas.dc(), "three").cx;
+    RECT r{0, 0, extent_of(canvas.dc(), "one two").cx - 1, 0};
     EXPECT_EQ(DrawTextA(canvas.dc(), "one two three", -1, &r, DT_WORDBREAK | DT_CALCRECT), 3 * 13);
-    EXPECT_EQ(r.right, 30);  // "three" is the widest line
+    EXPECT_EQ(r.right, three);  // "three" is the widest line
     EXPECT_EQ(r.bottom, 39);
+    RECT two_lines{0, 0, extent_of(canvas.dc(), "one two").cx, 0};
+    EXPECT_EQ(DrawTextA(canvas.dc(), "one two three", -1, &two_lines, DT_WORDBREAK | DT_CALCRECT), 2 * 13);
 
     RECT single{0, 0, 0, 0};
     DrawTextA(canvas.dc(), "&Print && go", -1, &single, DT_SINGLELINE | DT_CALCRECT);
-    EXPECT_EQ(single.right, 10 * 6);  // "Print & go"
+    EXPECT_EQ(single.right, extent_of(canvas.dc(), "Print & go").cx);
     RECT raw{0, 0, 0, 0};
     DrawTextA(canvas.dc(), "&Print", -1, &raw, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
-    EXPECT_EQ(raw.right, 6 * 6);
+    EXPECT_EQ(raw.right, extent_of(canvas.dc(), "&Print").cx);
 
     canvas.fill(white);
     SetBkMode(canvas.dc(), TRANSPARENT);
     RECT box{0, 0, 60, 40};
     DrawTextA(canvas.dc(), "OK", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     const RECT ink = ink_bounds(canvas, black);
-    EXPECT_EQ(ink.left, 24);  // (60 - 12) / 2
-    EXPECT_EQ(ink.top, 13 + 3);  // (40 - 13) / 2, then the rows above the capitals
+    const int left = (60 - extent_of(canvas.dc(), "OK").cx) / 2;
+    EXPECT_GE(ink.left, left);
+    EXPECT_LE(ink.left, left + 1);
+    EXPECT_EQ(ink.bottom, (40 - 13) / 2 + 11);  // centred cell, capitals on its baseline
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+}
+
+TEST(DrawText, EndEllipsisCutsWhatPassesTheRectangle) {
+    Canvas canvas(100, 13);
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const int width = extent_of(canvas.dc(), "Print a...").cx;
+    const auto ink_right = [&](const char* text, int room) {
+        canvas.fill(white);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        RECT box{0, 0, room, 13};
+        DrawTextA(canvas.dc(), text, -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+        return ink_bounds(canvas, black).right;
+    };
+    EXPECT_LE(ink_right("Print a Configuration Page", width), width);
+    EXPECT_GT(ink_right("Print a Configuration Page", width), width - extent_of(canvas.dc(), ".").cx);
+    EXPECT_EQ(ink_right("Print", width), ink_right("Print", 100));  // what fits stays whole
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
 }
 
 TEST(DrawText, PrefixUnderlinesAndClipsToTheRectangle) {
     Canvas canvas(30, 20);
     canvas.fill(white);
+    HFONT font = make_font(-11);
+    const HGDIOBJ old = SelectObject(canvas.dc(), font);
     SetBkMode(canvas.dc(), TRANSPARENT);
-    RECT box{0, 0, 8, 20};
+    const int a = extent_of(canvas.dc(), "a").cx;
+    RECT box{0, 0, a + 2, 20};
     DrawTextA(canvas.dc(), "&ab", -1, &box, DT_SINGLELINE);
     const RECT ink = ink_bounds(canvas, black);
-    EXPECT_LE(ink.right, 8);            // clipped
-    EXPECT_EQ(ink.bottom, 3 + 8 + 1);   // the underline below the descender rows
-    EXPECT_EQ(canvas.at(5, 11), black);  // underline runs under the first cell
-    EXPECT_EQ(canvas.at(7, 11), white);  // not under the second
+    EXPECT_LE(ink.right, a + 2);          // clipped
+    EXPECT_EQ(ink.bottom, 11 + 1 + 1);    // the underline the row below the baseline
+    EXPECT_EQ(canvas.at(0, 12), black);   // under the first character
+    EXPECT_EQ(canvas.at(a + 1, 12), white);  // not under the second
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
 }
 
 }  // namespace

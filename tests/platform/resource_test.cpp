@@ -100,11 +100,13 @@ TEST_P(FixtureResources, DialogTemplate) {
     EXPECT_EQ(dlg->items[1].id, DWORD{IDC_FRAME});
     EXPECT_EQ(dlg->items[1].style, WS_CHILD | BS_GROUPBOX);
     EXPECT_EQ(dlg->items[2].id, DWORD{IDC_PICTURE});
-    EXPECT_EQ(dlg->items[2].window_class, (win::NameOrOrdinal{true, win::kButtonClassOrdinal, {}}));
+    // A CONTROL item's class is text, as the compiler writes it; the window system reads it
+    // without regard to case.
+    EXPECT_EQ(dlg->items[2].window_class, (win::NameOrOrdinal{false, 0, u"BUTTON"}));
     EXPECT_EQ(dlg->items[2].style, WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW);
     EXPECT_EQ(dlg->items[3].title.text, u"IDS_ALIGN");
     EXPECT_EQ(dlg->items[3].x, 70);
-    EXPECT_EQ(dlg->items[5].window_class.text, u"msctls_updown32");
+    EXPECT_EQ(dlg->items[5].window_class.text, u"MSCTLS_UPDOWN32");
     EXPECT_EQ(dlg->items[6].title, (win::NameOrOrdinal{true, IDI_FIXTURE, {}}));
     EXPECT_EQ(dlg->items[6].id, 0xFFFFFFFFu);
 }
@@ -119,8 +121,23 @@ TEST_P(FixtureResources, FilesByTypeIdAndByName) {
     EXPECT_EQ(resource_bytes(module_, "#115", MAKEINTRESOURCE(23)), page);
     EXPECT_EQ(resource_bytes(module_, MAKEINTRESOURCE(IDB_PICTURE), RT_BITMAP),
               read_file(fixture_source("picture.bmp")).substr(14));
-    EXPECT_EQ(resource_bytes(module_, MAKEINTRESOURCE(IDI_FIXTURE), RT_GROUP_ICON),
-              read_file(fixture_source("icon.ico")));
+    // An icon is its directory, each entry naming its image, and the images.
+    const std::string ico = read_file(fixture_source("icon.ico"));
+    const std::string group = resource_bytes(module_, MAKEINTRESOURCE(IDI_FIXTURE), RT_GROUP_ICON);
+    const std::size_t images = static_cast<unsigned char>(ico[4]);
+    ASSERT_EQ(group.size(), 6 + 14 * images);
+    EXPECT_EQ(group.substr(0, 6), ico.substr(0, 6));
+    const auto word = [](const std::string& s, std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
+    };
+    for (std::size_t i = 0; i < images; ++i) {
+        const std::string entry = ico.substr(6 + 16 * i, 16);
+        EXPECT_EQ(group.substr(6 + 14 * i, 12), entry.substr(0, 12));
+        const std::size_t length = word(entry, 8) | word(entry, 10) << 16;
+        const std::size_t offset = word(entry, 12) | word(entry, 14) << 16;
+        EXPECT_EQ(resource_bytes(module_, MAKEINTRESOURCE(word(group, 6 + 14 * i + 12)), RT_ICON),
+                  ico.substr(offset, length));
+    }
 
     EXPECT_EQ(FindResourceA(module_, MAKEINTRESOURCE(IDR_CLEAN_JOB), "VRYDATA"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
@@ -173,10 +190,16 @@ TEST(DataModules, UnknownOrMalformedFilesFailCleanly) {
     pt_test::TestMachine m;
     const std::string library = read_file(program_folder() + "/fixture.dll");
     const std::string table = read_file(program_folder() + "/fixture.rsc");
-    std::string bad_count = table;
-    bad_count[8] = '\x7f';  // more entries than the table holds
-    std::string bad_offset = table;
-    bad_offset[16 + 8 + 3] = '\x70';  // the first entry's data far past the end
+    // The first resource after the file's 32-byte mark: its data size, then its header size.
+    std::string bad_data_size = table;
+    bad_data_size[32 + 3] = '\x70';  // its data far past the end
+    std::string bad_header_size = table;
+    bad_header_size[32 + 4 + 3] = '\x70';  // its header far past the end
+    std::string short_header = table;
+    short_header[32 + 4] = '\x08';  // a header that ends before its type and name
+    std::string bad_name = table;  // its type a name whose text never ends inside its header
+    const std::size_t header_size = static_cast<unsigned char>(table[32 + 4]);
+    for (std::size_t at = 32 + 8; at + 1 < 32 + header_size; at += 2) bad_name.replace(at, 2, "A", 2);
     std::string bad_section = library;
     bad_section.resize(library.size() / 2);  // section headers cut off
     const struct {
@@ -186,10 +209,12 @@ TEST(DataModules, UnknownOrMalformedFilesFailCleanly) {
     } cases[] = {
         {"text.rsc", "just some text", ERROR_BAD_EXE_FORMAT},
         {"empty.rsc", "", ERROR_BAD_EXE_FORMAT},
-        {"magic-only.rsc", table.substr(0, 8), ERROR_BAD_EXE_FORMAT},
+        {"half-mark.rsc", table.substr(0, 16), ERROR_BAD_EXE_FORMAT},
         {"short-table.rsc", table.substr(0, table.size() - 1), ERROR_BAD_EXE_FORMAT},
-        {"bad-count.rsc", bad_count, ERROR_BAD_EXE_FORMAT},
-        {"bad-offset.rsc", bad_offset, ERROR_BAD_EXE_FORMAT},
+        {"bad-data-size.rsc", bad_data_size, ERROR_BAD_EXE_FORMAT},
+        {"bad-header-size.rsc", bad_header_size, ERROR_BAD_EXE_FORMAT},
+        {"short-header.rsc", short_header, ERROR_BAD_EXE_FORMAT},
+        {"bad-name.rsc", bad_name, ERROR_BAD_EXE_FORMAT},
         {"elf-header-only.dll", library.substr(0, 64), ERROR_BAD_EXE_FORMAT},
         {"cut.dll", bad_section, ERROR_BAD_EXE_FORMAT},
     };

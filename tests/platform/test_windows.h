@@ -15,7 +15,6 @@
 #include "machine/machine.h"
 #include "machine/user.h"
 #include "platform/test_machine.h"
-#include "rc/compiler.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 #include "win/module.h"
@@ -28,25 +27,21 @@ inline std::string fixture_path(const std::string& name) {
     return std::string(PT_SOURCE_TREE) + "/tests/platform/fixtures/" + name;
 }
 
-// Compiles a resource script (the resource compiler's language) into a table in the machine's
-// folder and opens it as a module of data. Files the script names are read from their paths.
+// Compiles a resource script with windres (the style names come with it) into a .res file in the
+// machine's folder and opens it as a module of data. Files the script names are read from their
+// paths.
 inline HMODULE compile_resources(TestMachine& machine, const std::string& script,
                                  const std::string& name = "dialogs.rsc") {
-    rc::SourceOptions options;
-    options.read_file = [&](const std::string& path) -> std::optional<std::string> {
-        if (path == "test.rc") return script;
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return std::nullopt;
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    };
-    const auto compiled = rc::compile_script("test.rc", options);
-    if (compiled.error) {
-        ADD_FAILURE() << compiled.error->text();
+    machine.write(name + ".rc", "#include <winresrc.h>\n" + script);
+    const std::string command = std::string(PT_WINDRES_COMMAND) + " -O res -o '" + machine.path(name) +
+                                "' '" + machine.path(name + ".rc") + "' 2>'" + machine.path(name + ".log") + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::ifstream log(machine.path(name + ".log"));
+        std::ostringstream problems;
+        problems << log.rdbuf();
+        ADD_FAILURE() << problems.str();
         return nullptr;
     }
-    machine.write(name, std::string(compiled.table.begin(), compiled.table.end()));
     return LoadLibraryExA(machine.path(name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 

@@ -2,6 +2,7 @@
 // and the group boxes laid out around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "machine/machine.h"
 #include "plugin/workbay_plugins.h"
 #include "res/resource.h"
+#include "win/gdi.h"
 #include "win/module.h"
 #include "win/property_sheet.h"
+#include "win/window_picture.h"
 
 namespace {
 
@@ -114,6 +117,43 @@ TEST_F(FeaturePageTest, ThreeGroupsMoveDownThirtyPixelsEachAndGetTheirBoxes) {
         EXPECT_EQ(rect_of(box).bottom,
                   rect_of(IDC_FEATURE_BUTTON1 + boxes[i].second.second).bottom + 10);
     }
+}
+
+// The longest label fits its control in the dialog face and shows whole, up to its last letter.
+TEST_F(FeaturePageTest, TheLongestLabelShowsWhole) {
+    host_.set("InformationPage", "SupportedFeatures", "PQDIAG");
+    open_page();
+    ASSERT_EQ(text_of(IDC_FEATURE_LABEL1), "Print a P&Q (Print Quality) Diagnostic Page");
+    const HWND label = GetDlgItem(window_, IDC_FEATURE_LABEL1);
+    const HDC measuring = CreateCompatibleDC(nullptr);
+    const HGDIOBJ kept_font =
+        SelectObject(measuring, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    const std::string shown = "Print a PQ (Print Quality) Diagnostic Page";
+    SIZE extent{};
+    GetTextExtentPoint32A(measuring, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    SelectObject(measuring, kept_font);
+    DeleteDC(measuring);
+    const RECT place = rect_of(IDC_FEATURE_LABEL1);
+    EXPECT_LT(extent.cx, place.right - place.left);
+
+    const HBITMAP picture = win::picture_of_window(window_);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ kept = SelectObject(dc, picture);
+    LONG ink_left = place.right, ink_right = place.left;
+    for (LONG y = place.top; y < place.bottom; ++y)
+        for (LONG x = place.left; x < place.right; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64) {
+                ink_left = std::min(ink_left, x);
+                ink_right = std::max(ink_right, x + 1);
+            }
+        }
+    SelectObject(dc, kept);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_LE(ink_left, place.left + 1);
+    EXPECT_GE(ink_right, place.left + extent.cx - 2);  // the final "e" of "Page" is drawn
+    EXPECT_LE(ink_right, place.left + extent.cx);
 }
 
 TEST_F(FeaturePageTest, TheTabShowsThePageNameOrTheTemplatesCaptionAndThePlugInsIcon) {

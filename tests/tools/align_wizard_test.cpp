@@ -72,9 +72,8 @@ std::vector<std::string> Steps(Parts... parts) {
 }
 using S = std::vector<std::string>;
 
-// What the printer did with the records and then the validation page's request, and the waits
-// after each of those jobs (the transcript gives what the printer did in a stretch before the
-// waits of that stretch).
+// What the printer did with the records, each followed by its wait, and then with the validation
+// page's request.
 const S kThreeChoices = Picks({{450, 6}, {451, 2}, {452, 8}});  // A7, B3, C9
 const S kThreeRecords = {"alignment row 1 = 7 (pattern 1)", "alignment row 2 = 3 (pattern 1)",
                          "alignment row 3 = 9 (pattern 1)"};
@@ -87,11 +86,12 @@ S EightRecords(int pattern) {
                       " (pattern " + std::to_string(pattern) + ")");
     return out;
 }
-S Waits(std::size_t n) { return S(n, kJob); }
-S Unvalidated(const S& records) { return Steps(records, Waits(records.size())); }
-S Validated(const S& records) {
-    return Steps(records, S{kValidationPage}, Waits(records.size() + 1), S{kValidation});
+S Unvalidated(const S& records) {
+    S out;
+    for (const std::string& record : records) out.insert(out.end(), {record, kJob});
+    return out;
 }
+S Validated(const S& records) { return Steps(Unvalidated(records), S{kJob, kValidationPage, kValidation}); }
 
 // The bytes: the service request for a page, an alignment record and the closing UEL.
 const std::string kUel = "1B 25 2D 31 32 33 34 35 58";
@@ -104,51 +104,51 @@ const std::string kValidationRequest = Request("04 7E");  // 1150
 const WizardCase kCases[] = {
     {"a black cartridge: three rows; the validation page is always printed",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows}, Validated(kThreeRecords)),
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows}, Validated(kThreeRecords)),
      {}, 2, false, nullptr,
      S{kAlignmentRequest, "1B 2A 6F 35 57 1A 01 00 01 07 00", "1B 2A 6F 35 57 1A 02 00 01 03 00",
        "1B 2A 6F 35 57 1A 03 00 01 09 00", kUel, kValidationRequest}},
     {"black and tri-colour: eight rows, B of 17 entries",
      {1, 2}, Steps(S{kAct}, kEightChoices, S{kOk, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kEightRows}, Validated(EightRecords(2)))},
+     Steps(S{kIntro, kJob, kAlignmentPage, kEightRows}, Validated(EightRecords(2)))},
     {"tri-colour and photo: the other eight rows",
      {2, 3}, Steps(S{kAct}, kEightChoices, S{kOk, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kAlternateRows}, Validated(EightRecords(3)))},
+     Steps(S{kIntro, kJob, kAlignmentPage, kAlternateRows}, Validated(EightRecords(3)))},
     {"Align on the validation dialog starts again from the intro with a new alignment page",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk, kAct, kAct}, kThreeChoices, S{kOk, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows}, Validated(kThreeRecords),
-           S{kIntro, kAlignmentPage, kJob, kThreeRows}, Validated(kThreeRecords))},
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows}, Validated(kThreeRecords),
+           S{kIntro, kJob, kAlignmentPage, kThreeRows}, Validated(kThreeRecords))},
     {"ValidationPageValue 0 with ValidationPage offers the check box: ticked prints the page",
      {1}, Steps(S{kAct}, kThreeChoices, S{"tick 9033", kOk, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows + " [ ] \"Print a validation page\"",
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows + " [ ] \"Print a validation page\"",
              kThreeRows + " [x] \"Print a validation page\""},
            Validated(kThreeRecords)),
      {{"ValidationPageValue", "0"}, {"ValidationPage", "1"}}},
     {"the check box left clear: no validation page, the wizard ends",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows + " [ ] \"Print a validation page\""},
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows + " [ ] \"Print a validation page\""},
            Unvalidated(kThreeRecords)),
      {{"ValidationPageValue", "0"}, {"ValidationPage", "1"}}},
     {"ValidationPageValue 0 and ValidationPage 0: no check box and no validation page",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows}, Unvalidated(kThreeRecords)),
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows}, Unvalidated(kThreeRecords)),
      {{"ValidationPageValue", "0"}}},
     {"Cancel on the intro sends nothing", {1}, {kCancel}, {kIntro}, {}, 2, false, nullptr, S{}},
     {"the intro's close box is Cancel", {1}, {"close"}, {kIntro}},
     {"Cancel on the row page sends no records", {1}, Steps(S{kAct}, kThreeChoices, S{kCancel}),
-     {kIntro, kAlignmentPage, kJob, kThreeRows}, {}, 2, false, nullptr, S{kAlignmentRequest}},
+     {kIntro, kJob, kAlignmentPage, kThreeRows}, {}, 2, false, nullptr, S{kAlignmentRequest}},
     {"Done stays disabled until every shown row has a choice",
-     {1}, Steps(S{kAct}, Picks({{450, 6}, {451, 2}}), S{kOk}), {kIntro, kAlignmentPage, kJob, kThreeRows}},
+     {1}, Steps(S{kAct}, Picks({{450, 6}, {451, 2}}), S{kOk}), {kIntro, kJob, kAlignmentPage, kThreeRows}},
     {"Done on the validation dialog ends the wizard (its cancel button)",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk, "escape"}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows}, Validated(kThreeRecords))},
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows}, Validated(kThreeRecords))},
     {"a printer without pens",
      {}, {kAct}, {kIntro, kNoCartridges}},
     {"a printer that gives no pen list has no two-way link",
      kNoPenList, {kAct}, {kIntro, kNoLink}},
     {"over WIDCOMM Bluetooth without a pen list: the pattern page; Pattern 2 gives eight rows, Back, Pattern 1 three",
      kNoPenList, Steps(S{kAct, "press 3736", kOk, kBack, "press 9000", kOk}, kThreeChoices, S{kOk, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kPatterns,
+     Steps(S{kIntro, kJob, kAlignmentPage, kPatterns,
              "dialog &Done|&Cancel: 9014 ( ) Pattern &1 (x) Pattern &2 ( ) Pattern &3",
              "dialog &Back|&Done|&Cancel: 9015 9016 \"A\" [A1..A23] \"B\" [B1..B17] " + kEightRowsTail,
              kPatterns, "dialog &Done|&Cancel: 9014 (x) Pattern &1 ( ) Pattern &2 ( ) Pattern &3",
@@ -158,23 +158,23 @@ const WizardCase kCases[] = {
     {"after Back, the validation's Align starts from the intro with a new page; the pattern stays",
      kNoPenList,
      Steps(S{kAct, "press 3737", kOk, kBack, "press 9001", kOk}, kEightChoices, S{kOk, kAct, kAct, kCancel}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kPatterns,
+     Steps(S{kIntro, kJob, kAlignmentPage, kPatterns,
              "dialog &Done|&Cancel: 9014 ( ) Pattern &1 ( ) Pattern &2 (x) Pattern &3",
              "dialog &Back|&Done|&Cancel: 9015 9016 \"A\" [A1..A23] \"B\" [B1..B9] " + kEightRowsTail, kPatterns,
              "dialog &Done|&Cancel: 9014 ( ) Pattern &1 (x) Pattern &2 ( ) Pattern &3",
              "dialog &Back|&Done|&Cancel: 9015 9016 \"A\" [A1..A23] \"B\" [B1..B17] " + kEightRowsTail},
-           Validated(EightRecords(2)), S{kIntro, kAlignmentPage, kJob, kPatterns}),
+           Validated(EightRecords(2)), S{kIntro, kJob, kAlignmentPage, kPatterns}),
      {}, 5},
     {"Cancel on the pattern page ends the wizard",
-     kNoPenList, {kAct, kCancel}, {kIntro, kAlignmentPage, kJob, kPatterns}, {}, 5},
+     kNoPenList, {kAct, kCancel}, {kIntro, kJob, kAlignmentPage, kPatterns}, {}, 5},
     {"the pattern page's Done stays disabled until a pattern is chosen",
-     kNoPenList, {kAct, kOk}, {kIntro, kAlignmentPage, kJob, kPatterns}, {}, 5},
+     kNoPenList, {kAct, kOk}, {kIntro, kJob, kAlignmentPage, kPatterns}, {}, 5},
     {"an alignment page that could not be sent is reported and ends the wizard",
      {1}, {kAct}, {kIntro, kJob, kNoLink}, {}, 2, false, "WritePrinter"},
     {"records the printer did not take are reported; the others went, no validation page follows",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk}),
-     Steps(S{kIntro, kAlignmentPage, kJob, kThreeRows, "alignment row 2 = 3 (pattern 1)",
-             "alignment row 3 = 9 (pattern 1)"}, Waits(3), S{kNoLink}),
+     Steps(S{kIntro, kJob, kAlignmentPage, kThreeRows, kJob},
+           Unvalidated({"alignment row 2 = 3 (pattern 1)", "alignment row 3 = 9 (pattern 1)"}), S{kNoLink}),
      {}, 2, false, "WritePrinter@1"},
     {"a VRY printer takes the page and the rows as its own packets",
      {1}, Steps(S{kAct}, kThreeChoices, S{kOk, kCancel}),

@@ -15,13 +15,14 @@
 
 namespace {
 
+using devtest::DeviceMachine;
 using tools_test::ServiceMachine;
 
 const FeatureInfo kClean{5, "CLEAN", 6505, 0};
 
 enum Kind { printheads, cartridges };
 enum Route { library = 2, deviceId = 1 };
-enum Pens { fit, none, outOfInk, noList, noLink };
+enum Pens { fit, none, outOfInk, noList, noLink, switchedOff };
 
 struct CleanCase {
     const char* what;
@@ -35,6 +36,8 @@ struct CleanCase {
     int portType = 2;
     machine::Fault refusal{};  // none when its call is empty
     const char* printer = sim::kPclInkjet;
+    std::size_t changeAt = 0;  // the printer becomes `later` while this dialog (from 1) is up
+    Pens later = fit;
 };
 
 const std::string kAct = "press 8593";
@@ -63,42 +66,42 @@ const std::string kNoLink =
 const CleanCase kCases[] = {
     {"printheads through all three stages",
      printheads, library, {}, {kAct, kAct, kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, "cleaned level 1", kPage, kPause,
-      kHeadsThird, "cleaned level 2", kPage, kPause, kHeadsFourth}},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage,
+      kHeadsThird, "cleaned level 2", kPause, kPage, kHeadsFourth}},
     {"printheads off the library's route send the clean-level jobs",
      printheads, deviceId, {}, {kAct, kAct, kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, kJob, kPause, kHeadsSecond, "cleaned level 1", kPage, kJob, kPause,
-      kHeadsThird, "cleaned level 2", kPage, kJob, kPause, kHeadsFourth}},
+     {kHeadsStart, kJob, "cleaned level 3", kPause, kPage, kHeadsSecond, kJob, "cleaned level 1", kPause, kPage,
+      kHeadsThird, kJob, "cleaned level 2", kPause, kPage, kHeadsFourth}},
     {"cartridges through cleaning, intermediate cleaning and priming",
      cartridges, library, {}, {kAct, kAct, kAct, kCancel},
-     {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond, "cleaned level 1", kPage, kPause,
-      kCartsThird, "cleaned level 2", kPage, kPause, kCartsFourth}},
+     {kCartsStart, "cleaned level 3", kPause, kPage, kCartsSecond, "cleaned level 1", kPause, kPage,
+      kCartsThird, "cleaned level 2", kPause, kPage, kCartsFourth}},
     {"cartridges off the library's route",
      cartridges, deviceId, {}, {kAct, kCancel},
-     {kCartsStart, "cleaned level 3", kPage, kJob, kPause, kCartsSecond}},
+     {kCartsStart, kJob, "cleaned level 3", kPause, kPage, kCartsSecond}},
     {"done after the first stage",
      printheads, library, {}, {kAct, "press 2"},
-     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond}},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond}},
     {"cancel on the first dialog does nothing",
      printheads, library, {}, {kCancel}, {kHeadsStart}, false},
     {"escape is cancel",
      cartridges, library, {}, {"escape"}, {kCartsStart}, false},
     {"clean again on the fourth dialog starts over",
      printheads, library, {}, {kAct, kAct, kAct, kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, "cleaned level 1", kPage, kPause,
-      kHeadsThird, "cleaned level 2", kPage, kPause, kHeadsFourth, kHeadsStart}},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage,
+      kHeadsThird, "cleaned level 2", kPause, kPage, kHeadsFourth, kHeadsStart}},
     {"CleanTwice: the third dialog cleans again from the start, never a third stage",
      printheads, library, {{"CleanTwice", "1"}}, {kAct, kAct, kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, "cleaned level 1", kPage, kPause,
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage,
       kHeadsAgain, kHeadsStart}},
     {"CleanTwice for cartridges",
      cartridges, library, {{"CleanTwice", "1"}}, {kAct, kAct, kCancel},
-     {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond, "cleaned level 1", kPage, kPause,
+     {kCartsStart, "cleaned level 3", kPause, kPage, kCartsSecond, "cleaned level 1", kPause, kPage,
       "dialog &Clean Again|&Done: 3657 3658 3663"}},
     {"CleanOnce: one dialog, one request, no pause, no page",
      printheads, library, {{"CleanOnce", "1"}, {"CleanTwice", "1"}}, {kAct}, {kOnce, "cleaned level 3"}},
     {"CleanOnce off the library's route",
-     printheads, deviceId, {{"CleanOnce", "1"}}, {kAct}, {kOnce, "cleaned level 3", kJob}},
+     printheads, deviceId, {{"CleanOnce", "1"}}, {kAct}, {kOnce, kJob, "cleaned level 3"}},
     {"CleanOnce for cartridges checks nothing: a printer without pens is still cleaned",
      cartridges, library, {{"CleanOnce", "1"}}, {kAct}, {kOnce, "cleaned level 3"}, true, none},
     {"CleanOnce for printheads checks them",
@@ -114,7 +117,7 @@ const CleanCase kCases[] = {
      {"WritePrinter", "", 5, 0, 1}},
     {"a refused intermediate stage ends the cleaning after the first",
      printheads, library, {}, {kAct, kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond, kNoLink}, false, fit, 2,
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, kNoLink}, false, fit, 2,
      {"KvoSetObject", "", 5, 1, 1}},
     {"a result page that cannot be sent is told and ends the cleaning",
      printheads, library, {}, {kAct, kCancel}, {kHeadsStart, "cleaned level 3", kPause, kNoLink}, true, fit, 2,
@@ -124,25 +127,25 @@ const CleanCase kCases[] = {
      {"KvoSetObject", "", 5, 0, 1}},
     {"a VRY printer off the library's route is cleaned in VRY and gets the metafile result page",
      printheads, deviceId, {}, {kAct, kAct, kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPicture, kPause, kHeadsSecond, "cleaned level 1", kPicture, kPause,
-      kHeadsThird, "cleaned level 2", kPicture, kPause, kHeadsFourth}, true, fit, 2, {}, sim::kVryInkjet},
+     {kHeadsStart, "cleaned level 3", kPause, kPicture, kHeadsSecond, "cleaned level 1", kPause, kPicture,
+      kHeadsThird, "cleaned level 2", kPause, kPicture, kHeadsFourth}, true, fit, 2, {}, sim::kVryInkjet},
     {"a VRY printer through the library gets the metafile result page too",
-     cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPicture, kPause, kCartsSecond},
+     cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPause, kPicture, kCartsSecond},
      true, fit, 2, {}, sim::kVryInkjet},
     {"CleanPause sets the pause",
      printheads, library, {{"CleanPause", "12000"}}, {kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, "wait 12000", kHeadsSecond}},
+     {kHeadsStart, "cleaned level 3", "wait 12000", kPage, kHeadsSecond}},
     {"a negative CleanPause is no pause",
      printheads, library, {{"CleanPause", "-1"}}, {kAct, kCancel}, {kHeadsStart, "cleaned level 3", kPage, kHeadsSecond}},
     {"a CleanPause beyond five minutes is five minutes",
      printheads, library, {{"CleanPause", "99999999"}}, {kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, "wait 300000", kHeadsSecond}},
+     {kHeadsStart, "cleaned level 3", "wait 300000", kPage, kHeadsSecond}},
     {"CleanPCL names a metafile page of the plug-in",
      cartridges, library, {{"CleanPCL", "1043"}}, {kAct, kCancel},
-     {kCartsStart, "cleaned level 3", kPicture, kPause, kCartsSecond}},
+     {kCartsStart, "cleaned level 3", kPause, kPicture, kCartsSecond}},
     {"printheads: CleanPCL names print data in a module of its own",
      printheads, library, {{"CleanPCL", "<module>,7"}}, {kAct, kCancel},
-     {kHeadsStart, "cleaned level 3", kPage, kPause, kHeadsSecond}},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond}},
     {"cartridges read CleanPCL as a number only: a module reference names no print data, which is told",
      cartridges, library, {{"CleanPCL", "<module>,7"}}, {kAct, kCancel},
      {kCartsStart, "cleaned level 3", kPause, kNoLink}},
@@ -154,8 +157,28 @@ const CleanCase kCases[] = {
      cartridges, deviceId, {}, {kAct}, {kCartsStart, kNoLink}, true, noList},
     {"printheads: no two-way link",
      printheads, library, {}, {kAct}, {kHeadsStart, kNoLink}, false, noLink},
+    // The printheads are checked again before the intermediate and the advanced stage; the
+    // cartridges only before the first.
+    {"printheads out of ink after the first stage get no intermediate cleaning",
+     printheads, library, {}, {kAct, kAct}, {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, kNoCartridges},
+     true, fit, 2, {}, sim::kPclInkjet, 2, outOfInk},
+    {"printheads out of ink after the intermediate stage get no advanced cleaning",
+     printheads, library, {}, {kAct, kAct, kAct},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage, kHeadsThird,
+      kNoCartridges}, true, fit, 2, {}, sim::kPclInkjet, 3, outOfInk},
+    {"printheads switched off after the first stage get no intermediate cleaning",
+     printheads, library, {}, {kAct, kAct}, {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, kNoLink},
+     true, fit, 2, {}, sim::kPclInkjet, 2, switchedOff},
+    {"printheads switched off after the intermediate stage get no advanced cleaning",
+     printheads, library, {}, {kAct, kAct, kAct},
+     {kHeadsStart, "cleaned level 3", kPause, kPage, kHeadsSecond, "cleaned level 1", kPause, kPage, kHeadsThird,
+      kNoLink}, true, fit, 2, {}, sim::kPclInkjet, 3, switchedOff},
+    {"cartridges out of ink after the first stage are primed all the same",
+     cartridges, library, {}, {kAct, kAct, kAct, kCancel},
+     {kCartsStart, "cleaned level 3", kPause, kPage, kCartsSecond, "cleaned level 1", kPause, kPage, kCartsThird,
+      "cleaned level 2", kPause, kPage, kCartsFourth}, true, fit, 2, {}, sim::kPclInkjet, 2, outOfInk},
     {"cartridges over the WIDCOMM Bluetooth stack: no pens is no reason to stop",
-     cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPage, kPause, kCartsSecond},
+     cartridges, library, {}, {kAct, kCancel}, {kCartsStart, "cleaned level 3", kPause, kPage, kCartsSecond},
      true, none, 5},
 };
 
@@ -179,16 +202,22 @@ TEST_P(CleaningFlow, DialogsRequestsPausesAndPages) {
         if (value.rfind("<module>", 0) == 0) value.replace(0, 8, ConfiguredModule());
         m.host.set("CleanService", key, value);
     }
-    if (c.pens == noList) m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 5100;CMD:PCL;");
-    if (c.pens == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
-    if (c.pens == none || c.pens == outOfInk) {
-        m.printer->update([&](sim::PrinterState& state) {
-            if (c.pens == none) state.pens.clear();
-            for (auto& pen : state.pens) pen.status = 4;
-        });
-    }
+    const auto givePens = [&m](Pens pens) {
+        if (pens == noList) m.printer->set_device_id_text("MFG:Torvane;MDL:Torvane Inkjet 5100;CMD:PCL;");
+        if (pens == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
+        if (pens == switchedOff) DeviceMachine::Printers().set_absent("P", true);
+        if (pens == none || pens == outOfInk) {
+            m.printer->update([&](sim::PrinterState& state) {
+                if (pens == none) state.pens.clear();
+                for (auto& pen : state.pens) pen.status = 4;
+            });
+        }
+    };
+    givePens(c.pens);
     if (!c.refusal.call.empty()) m.devices.Faults().fail(c.refusal);
-    m.Answer(c.answers);
+    m.Answer(c.answers).whileShown = [&](std::size_t dialog) {
+        if (dialog == c.changeAt) givePens(c.later);
+    };
 
     if (c.kind == printheads) {
         CVes4 service(7102, &m.host, kClean, nullptr);

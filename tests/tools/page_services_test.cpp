@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/faults.h"
@@ -26,7 +28,7 @@ const FeatureInfo kLinefeed{7, "LINEFEEDCAL", 6507, 0};
 
 enum Service { pqDiag, config, networkConfig, wireless, alignPage, colorPage, linefeedPage };
 enum Route { library = 2, deviceId = 1 };
-enum Printer { fit, outOfInk, noPens, noLink, refusing, failingJobs };
+enum Printer { fit, outOfInk, noPens, penQueryLost, noLink, refusing, failingJobs };
 
 struct PageCase {
     const char* what;
@@ -61,7 +63,7 @@ const PageCase kCases[] = {
     {"diagnostic page", pqDiag, library, {kAct},
      {kDiagDialog, "printed print-quality diagnostic page"}, {kDiagTitle}},
     {"diagnostic page off the library's route is a service-request job", pqDiag, deviceId, {kAct},
-     {kDiagDialog, "printed print-quality diagnostic page", kJob}, {kDiagTitle}},
+     {kDiagDialog, kJob, "printed print-quality diagnostic page"}, {kDiagTitle}},
     {"diagnostic page cancelled", pqDiag, library, {"press 2"}, {kDiagDialog}, {kDiagTitle}},
     {"diagnostic page without a two-way link shows no dialog", pqDiag, library, {}, {kNoLink}, {}, noLink},
     {"diagnostic page on a printer out of ink", pqDiag, library, {kAct},
@@ -69,7 +71,7 @@ const PageCase kCases[] = {
     {"self-test page of a printhead printer", config, library, {kAct},
      {"dialog &Print|&Cancel: 7604 7605", "printed configuration page"}, {kSelfTestTitle}},
     {"configuration page", config, deviceId, {kAct},
-     {"dialog &Print|&Cancel: 7531 7532", "printed configuration page", kJob}, {kConfigTitle}, fit, false,
+     {"dialog &Print|&Cancel: 7531 7532", kJob, "printed configuration page"}, {kConfigTitle}, fit, false,
      {{"PRINTHEADHEALTH.NumOfPrintheads", "0"}}},
     {"self-test wording for any number of printheads but 0", config, library, {"escape"},
      {"dialog &Print|&Cancel: 7604 7605"}, {kSelfTestTitle}, fit, false,
@@ -79,9 +81,11 @@ const PageCase kCases[] = {
     {"network configuration page", networkConfig, library, {},
      {"printed network configuration page"}, {}, fit, true},
     {"network configuration page off the library's route", networkConfig, deviceId, {},
-     {"printed network configuration page", kJob}, {}, fit, true},
+     {kJob, "printed network configuration page"}, {}, fit, true},
     {"network configuration page of a printer without pens", networkConfig, library, {},
      {NoCartridges("Print Network Configuration page", 48)}, {}, noPens, true},
+    {"network configuration page whose pen query lost the connection: only a printer without pens stops it", networkConfig,
+     library, {}, {"printed network configuration page"}, {}, penQueryLost, true},
     {"network configuration page refused", networkConfig, library, {}, {kNoLinkNet}, {}, refusing, true},
     {"wireless test page", wireless, library, {kAct},
      {"dialog &Print Page|&Cancel: 5522 5523", "printed wireless test page"}, {kWirelessTitle}},
@@ -95,7 +99,7 @@ const PageCase kCases[] = {
     {"alignment page: Align", alignPage, library, {"press 7421"},
      {kAlignDialog, "printed alignment page"}, {"Align the Printheads"}},
     {"alignment page: Print off the library's route", alignPage, deviceId, {"press 7420"},
-     {kAlignDialog, "printed print-quality diagnostic page", kJob}, {"Align the Printheads"}},
+     {kAlignDialog, kJob, "printed print-quality diagnostic page"}, {"Align the Printheads"}},
     {"alignment page: Align off the library's route", alignPage, deviceId, {"press 7421"},
      {kAlignDialog, "printed alignment page"}, {"Align the Printheads"}},
     {"alignment page: Cancel", alignPage, library, {"press 7422"}, {kAlignDialog}, {"Align the Printheads"}},
@@ -108,7 +112,7 @@ const PageCase kCases[] = {
     {"linefeed calibration page", linefeedPage, library, {"press 7421"},
      {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525", "calibrated the linefeed"}, {"Calibrate Linefeed"}},
     {"linefeed calibration off the library's route", linefeedPage, deviceId, {"press 7421"},
-     {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525", "calibrated the linefeed", kJob},
+     {"dialog &Print|Calibr&ate|&Cancel: 7523 7524 7525", kJob, "calibrated the linefeed"},
      {"Calibrate Linefeed"}},
     // A request or job that failed is told and ends the service.
     {"diagnostic page refused", pqDiag, library, {kAct}, {kDiagDialog, kNoLink}, {kDiagTitle}, refusing},
@@ -167,6 +171,7 @@ TEST_P(PageServices, DialogsRequestsAndMessages) {
     }
     if (c.printer == outOfInk) m.printer->update([](sim::PrinterState& s) { s.pens.back().status = 3; });
     if (c.printer == noPens) m.printer->update([](sim::PrinterState& s) { s.pens.clear(); });
+    if (c.printer == penQueryLost) m.devices.Faults().fail({"KvoGetObject", "", KVO_E_CONNECTION, 0, 1});
     if (c.printer == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
     if (c.printer == refusing) m.devices.Faults().fail({"KvoSetObject", "", 5, 0, 0});
     if (c.printer == failingJobs) m.devices.Faults().fail({"WritePrinter", "", 5, 0, 0});
@@ -194,5 +199,59 @@ INSTANTIATE_TEST_SUITE_P(Table, PageServices, ::testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// Presses a button of the printhead page and then, at the message box, looks whether the page is
+// still on the screen.
+class LooksBehindTheMessage final : public machine::Person {
+public:
+    explicit LooksBehindTheMessage(std::string press) : press_(std::move(press)) {}
+    std::optional<std::string> ask(const machine::UserQuestion& question) override {
+        if (question.kind == machine::UserQuestion::Kind::message_box) {
+            pageShownBehind.push_back(IsWindowVisible(page_) != FALSE);
+            return "answer ok";
+        }
+        page_ = GetActiveWindow();
+        return std::exchange(press_, "press 7422");
+    }
+    std::vector<bool> pageShownBehind;  // at each message box
+
+private:
+    std::string press_;
+    HWND page_ = nullptr;
+};
+
+// On a printer out of ink, or one that refused the request, the printhead page is closed before it
+// says so; without a two-way link it says so and stays open.
+TEST(PrintheadPage, ClosesBeforeItTellsOfEmptyPensOrARefusalButStaysBehindTheTwoWayMessage) {
+    const struct {
+        Service page;
+        const char* press;
+        Printer printer;
+        bool shownBehind;
+    } cases[] = {
+        {alignPage, "press 7421", outOfInk, false},
+        {alignPage, "press 7420", outOfInk, false},
+        {colorPage, "press 7421", outOfInk, false},
+        {alignPage, "press 7421", refusing, false},
+        {alignPage, "press 7421", noLink, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + (c.page == alignPage ? " on the alignment page" : " on the colour page"));
+        ServiceMachine m;
+        m.Route(library);
+        m.host.set("PRINTHEADHEALTH", "NumOfPrintheads", "2");
+        if (c.printer == outOfInk) m.printer->update([](sim::PrinterState& s) { s.pens.back().status = 3; });
+        if (c.printer == noLink) m.devices.Faults().fail({"KvoOpen", "", 5, 0, 0});
+        if (c.printer == refusing) m.devices.Faults().fail({"KvoSetObject", "", 5, 0, 0});
+        auto person = std::make_shared<LooksBehindTheMessage>(c.press);
+        machine::current().part<machine::User>().set_person(person);
+        if (c.page == alignPage) {
+            ShowPrintheadAlignmentPage(&m.host, kAlign, nullptr);
+        } else {
+            ShowPrintheadColorCalibrationPage(&m.host, kColorCal, nullptr);
+        }
+        EXPECT_EQ(person->pageShownBehind, std::vector<bool>{c.shownBehind});
+    }
+}
 
 }  // namespace

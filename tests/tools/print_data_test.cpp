@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devaccess/device_machine.h"
+#include "platform/png_reader.h"
 #include "plugin/fake_host.h"
 #include "tools/print_data.h"
+#include "win/devmode.h"
 #include "win/module.h"
 
 namespace {
@@ -102,6 +106,73 @@ TEST_F(PrintData, TheMetafilePageIsPrintedAtTheServicesPrintQuality) {
     // The quality is the page's resolution in dots per inch: twice the dots across.
     ASSERT_GT(widths[0], 0u);
     EXPECT_NEAR(static_cast<double>(widths[1]), 2.0 * widths[0], 4.0);  // margins round apart
+}
+
+// The metafile page goes with the printer's settings but for the service's print quality and
+// the media type 2; the job keeps the settings it was started with while the queue holds it.
+TEST_F(PrintData, TheMetafilePageGoesWithTheServicesQualityAndMediaType) {
+    machine::PrinterDescription coarse;  // the quality levels print at its own few dots per inch
+    coarse.name = "Q";
+    coarse.port = "USB002";
+    coarse.driver = "Inkjet 5000 Series";
+    coarse.dpi = 50;
+    DeviceMachine::Printers().add_printer(coarse, std::make_shared<devtest::RecordingPrinter>());
+    DeviceMachine::Queues().hold("Q", true);
+    const struct {
+        const char* configured;  // EMFPrintQuality; null: none
+        SHORT quality;
+    } cases[] = {{"75", 75}, {"-1", -1}, {nullptr, -4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality);
+        FakeHost service;
+        service.printer = "Q";
+        if (c.configured != nullptr) service.set("CLEAN", "EMFPrintQuality", c.configured);
+        DeviceMachine::Queues().cancel_all("Q");
+        ASSERT_TRUE(PrintDataResourceFrom(&service, "CLEAN", own, nullptr, 8, false));
+        const auto jobs = DeviceMachine::Queues().jobs("Q");
+        ASSERT_EQ(jobs.size(), 1u);
+        ASSERT_GE(jobs[0].devmode.size(), sizeof(DEVMODEA));
+        DEVMODEA settings{};
+        std::memcpy(&settings, jobs[0].devmode.data(), sizeof settings);
+        EXPECT_EQ(settings.dmPrintQuality, c.quality);
+        EXPECT_EQ(settings.dmMediaType, 2);
+    }
+}
+
+// Where the run of `colour` through (x, y) begins and ends along its row (`across`) or its
+// column: [first, last], or -1s when (x, y) has another colour.
+std::pair<int, int> RunAround(const png_test::Picture& page, int x, int y, bool across, COLORREF colour) {
+    const auto at = [&](int i) { return across ? page.at(i, y) : page.at(x, i); };
+    const int size = across ? page.width : page.height;
+    int first = across ? x : y;
+    int last = first;
+    if (at(first) != colour) return {-1, -1};
+    while (first > 0 && at(first - 1) == colour) --first;
+    while (last + 1 < size && at(last + 1) == colour) ++last;
+    return {first, last};
+}
+
+// The cleaning result page keeps its physical size at the top left of the printable area: its
+// black bar, 36 to 184 mm from the left and 22 to 34 mm from the top of the picture, lands there
+// on the page whatever the resolution.
+TEST_F(PrintData, TheMetafilePageKeepsItsPhysicalSizeAtTheTopLeft) {
+    for (int dpi : {75, 100}) {
+        SCOPED_TRACE(dpi);
+        host.set("CLEAN", "EMFPrintQuality", std::to_string(dpi));
+        printer->jobs.clear();
+        ASSERT_TRUE(PrintDataResourceFrom(&host, "CLEAN", own, nullptr, 8, false));
+        ASSERT_EQ(printer->jobs.size(), 1u);
+        ASSERT_EQ(printer->jobs[0].pages.size(), 1u);
+        const png_test::Picture page = png_test::read_png(printer->jobs[0].pages[0]);
+        ASSERT_GT(page.width, 0);
+        const auto dots = [dpi](double mm) { return static_cast<int>(mm * dpi / 25.4 + 0.5); };
+        const auto [left, right] = RunAround(page, dots(110.5), dots(28), true, RGB(0, 0, 0));
+        const auto [top, bottom] = RunAround(page, dots(110.5), dots(28), false, RGB(0, 0, 0));
+        EXPECT_NEAR(left, dots(36), 2);
+        EXPECT_NEAR(right, dots(184), 2);
+        EXPECT_NEAR(top, dots(22), 2);
+        EXPECT_NEAR(bottom, dots(34), 2);
+    }
 }
 
 TEST_F(PrintData, APrinterThatDoesNotOpenPrintsNothing) {

@@ -53,28 +53,32 @@ TEST_F(ToolsResources, StepDialogTemplate) {
     EXPECT_EQ(t.charset, 1);
     struct Item {
         DWORD id;
-        WORD kind;
+        win::NameOrOrdinal kind;
         DWORD styles;  // beyond WS_CHILD
         std::vector<int> rect;
         std::u16string text;
     };
     const DWORD line = WS_VISIBLE | WS_GROUP | SS_LEFT;
+    const win::NameOrOrdinal label{true, win::kStaticClassOrdinal, {}};
+    const win::NameOrOrdinal button{true, win::kButtonClassOrdinal, {}};
+    // A CONTROL item names its class as text, as the compiler writes it.
+    const win::NameOrOrdinal named_button{false, 0, u"BUTTON"};
     const Item expected[] = {
-        {982, win::kStaticClassOrdinal, line, {115, 10, 205, 40}, u""},
-        {983, win::kStaticClassOrdinal, line, {115, 54, 205, 40}, u""},
-        {984, win::kStaticClassOrdinal, line, {115, 96, 205, 40}, u""},
-        {985, win::kStaticClassOrdinal, line, {115, 141, 205, 40}, u""},
-        {951, win::kButtonClassOrdinal, BS_GROUPBOX, {7, 31, 92, 120}, u""},
-        {952, win::kButtonClassOrdinal, WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, {12, 36, 85, 105}, u""},
-        {8593, win::kButtonClassOrdinal, WS_VISIBLE | WS_TABSTOP, {70, 185, 90, 15}, u"IDS_ALIGN"},
-        {2, win::kButtonClassOrdinal, WS_VISIBLE | WS_TABSTOP, {170, 185, 90, 15}, u"IDS_CANCEL"},
-        {9021, win::kButtonClassOrdinal, WS_VISIBLE | BS_OWNERDRAW, {277, 190, 52, 13}, u"Torvane Logo bitmap"},
+        {982, label, line, {115, 10, 205, 40}, u""},
+        {983, label, line, {115, 54, 205, 40}, u""},
+        {984, label, line, {115, 96, 205, 40}, u""},
+        {985, label, line, {115, 141, 205, 40}, u""},
+        {951, button, BS_GROUPBOX, {7, 31, 92, 120}, u""},
+        {952, named_button, WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, {12, 36, 85, 105}, u""},
+        {8593, button, WS_VISIBLE | WS_TABSTOP, {70, 185, 90, 15}, u"IDS_ALIGN"},
+        {2, button, WS_VISIBLE | WS_TABSTOP, {170, 185, 90, 15}, u"IDS_CANCEL"},
+        {9021, named_button, WS_VISIBLE | BS_OWNERDRAW, {277, 190, 52, 13}, u"Torvane Logo bitmap"},
     };
     ASSERT_EQ(t.items.size(), std::size(expected));
     for (std::size_t i = 0; i < t.items.size(); ++i) {
         const auto& item = t.items[i];
         EXPECT_EQ(item.id, expected[i].id);
-        EXPECT_EQ(item.window_class.ordinal, expected[i].kind) << item.id;
+        EXPECT_EQ(item.window_class, expected[i].kind) << item.id;
         EXPECT_EQ(item.style, WS_CHILD | expected[i].styles) << item.id;
         EXPECT_EQ(std::vector<int>({item.x, item.y, item.cx, item.cy}), expected[i].rect) << item.id;
         EXPECT_EQ(item.title.text, expected[i].text) << item.id;

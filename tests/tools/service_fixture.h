@@ -1,9 +1,10 @@
 // What the services' tests share: a machine with a simulated printer on a USB port and on a
 // network port, a host that names one of them, and the person at the screen, who answers the
-// step dialogs from a list and keeps a transcript of what they saw and what the printer did in
-// between, in words a reader can check against the flow.
+// step dialogs from a list and keeps a transcript of what they saw, what the printer did and the
+// waits, in the order they happened, in words a reader can check against the flow.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -99,6 +100,7 @@ public:
         }
         transcript.push_back(DescribeDialog(question.contents, choices_));
         captions.push_back(question.caption);
+        if (whileShown) whileShown(captions.size());
         if (answers_.empty()) return std::nullopt;
         std::string answer = answers_.front();
         answers_.pop_front();
@@ -108,6 +110,8 @@ public:
 
     std::vector<std::string> transcript;
     std::vector<std::string> captions;
+    // What happens to the printer while the nth dialog (from 1) is up, before the person answers.
+    std::function<void(std::size_t)> whileShown;
 
 private:
     std::deque<std::string> answers_;
@@ -141,7 +145,16 @@ public:
         host.port = network ? "IP_10.0.0.7" : "USB001";
         host.portType = network ? 3 : 2;
         printer = network ? net : usb;
+        // A wait goes into the transcript where it happened: after what the printer did before it.
+        devtest::DeviceMachine::Clock().on_sleep([this](std::uint32_t ms) {
+            if (person_ == nullptr) return;
+            Flush(person_->transcript);
+            if (ms >= 500) person_->transcript.push_back("wait " + std::to_string(ms));
+        });
     }
+    ~ServiceMachine() { devtest::DeviceMachine::Clock().on_sleep({}); }
+    ServiceMachine(const ServiceMachine&) = delete;
+    ServiceMachine& operator=(const ServiceMachine&) = delete;
 
     // Every section reached through the management library (2), or through the device id (1).
     void Route(int reach) { host.defaultReach = reach; }
@@ -175,8 +188,9 @@ public:
         devices.Faults().fail({call, "", 5, after, 1});
     }
 
-    // The person answers the dialogs with `answers`; the transcript gets what the printer did
-    // and the waits of half a second or longer before each dialog and at the end.
+    // The person answers the dialogs with `answers`; the transcript gets, in the order they
+    // happened, the dialogs and messages, what the printer did and the waits of half a second or
+    // longer.
     RecordingPerson& Answer(std::vector<std::string> answers) {
         person_ = std::make_shared<RecordingPerson>(
             std::move(answers), [this](std::vector<std::string>& out) { Flush(out); }, showChoices);
@@ -210,18 +224,15 @@ public:
     bool showChoices = false;  // the transcript shows the dialogs' lists, radios and spins
 
 private:
+    // What the printer did since the last look.
     void Flush(std::vector<std::string>& out) {
         const auto log = printer->log();
         for (; logged_ < log.size(); ++logged_)
             if (auto event = PrinterEvent(log[logged_])) out.push_back(*event);
-        const auto sleeps = devtest::DeviceMachine::Clock().sleeps();
-        for (; slept_ < sleeps.size(); ++slept_)
-            if (sleeps[slept_] >= 500) out.push_back("wait " + std::to_string(sleeps[slept_]));
     }
 
     std::shared_ptr<RecordingPerson> person_;
     std::size_t logged_ = 0;
-    std::size_t slept_ = 0;
 };
 
 }  // namespace tools_test

@@ -32,7 +32,7 @@ struct PictureCase {
     std::vector<Place> places;
 };
 
-// Dialog units in pixels of the picture, rounded: the built-in font's base units are 6 x 13,
+// Dialog units in pixels of the picture, rounded: MS Sans Serif 8's base units are 6 x 13,
 // inside a dialog frame of 3 pixels and a caption of 18.
 constexpr int kFrame = 3;
 constexpr int kCaption = 18;

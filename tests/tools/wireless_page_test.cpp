@@ -1,5 +1,6 @@
-// The wireless test page checks the two-way connection again once the person asked for the page:
-// a printer that went away meanwhile gets no request.
+// The wireless test page: its picture, the default one or the configured one; and it checks the
+// two-way connection again once the person asked for the page, so a printer that went away
+// meanwhile gets no request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "service_fixture.h"
+#include "step_picture.h"
 #include "tools/service_actions.h"
 
 namespace {
@@ -42,6 +44,24 @@ TEST(WirelessTestPage, APrinterThatWentAwayDuringTheDialogGetsNoRequest) {
         EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
             return line.find("wireless test page") != std::string::npos;
         }));
+    }
+}
+
+TEST(WirelessTestPage, ShowsItsOwnPictureOrTheConfiguredOne) {
+    const struct {
+        const char* configured;  // TestPageBitmap; null: none
+        int shown;
+    } cases[] = {{nullptr, IDB_WIRELESS_TEST_PAGE}, {"3670", IDB_CLEAN_START}, {"0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ServiceMachine m;
+        m.Route(2);
+        if (c.configured != nullptr) m.host.set("WirelessNetworkTestPageService", "TestPageBitmap", c.configured);
+        auto& person = m.Answer({"press 2"});
+        std::vector<int> pictures;
+        person.whileShown = [&](std::size_t) { pictures.push_back(tools_test::ShownPicture(GetActiveWindow())); };
+        EXPECT_EQ(RunWirelessTestPageCommand(&m.host, nullptr), 1);
+        EXPECT_EQ(pictures, std::vector<int>{c.shown});
     }
 }
 
