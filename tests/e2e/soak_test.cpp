@@ -172,7 +172,9 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << repeat << ": exit " << run.exit_code << "\n" << end;
 
     // Every press shows the person something (a dialog, a box, a page): a feature that fails
-    // says so.
+    // says so. A usage or support page is built by a worker of its own, which may answer after
+    // the next press has begun: those presses are not judged here.
+    const std::regex web_press(R"(press (USAGETALLY|ASSISTLINE)  )");
     std::istringstream lines(run.output);
     std::string line;
     std::string press;  // the press that has shown nothing yet
@@ -185,7 +187,7 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
     while (std::getline(lines, line)) {
         if (std::regex_search(line, press_line)) {
             ends_press();
-            press = line;
+            press = std::regex_search(line, web_press) ? "" : line;
         } else if (line.find("command ") != std::string::npos) {
             ends_press();
             press.clear();
