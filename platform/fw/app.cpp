@@ -33,11 +33,14 @@ const void* module_base(const void* address) {
     return dladdr(address, &info) && info.dli_fbase ? info.dli_fbase : nullptr;
 }
 
-// The application of the module that `caller` lies in, else the first one.
+// The application of the module that `caller` lies in, else the first one. With one application
+// (a process with one framework module) that is the answer, and the caller's module is not asked
+// for: resource loads ask on every call.
 CWinApp* app_for(const void* caller) {
-    const void* base = module_base(caller);
     auto& a = applications();
     std::lock_guard guard(a.lock);
+    if (a.apps.size() <= 1) return a.apps.empty() ? nullptr : a.apps.front();
+    const void* base = module_base(caller);
     for (CWinApp* app : a.apps)
         if (AppAccess::base(*app) == base) return app;
     return a.apps.empty() ? nullptr : a.apps.front();

@@ -127,6 +127,14 @@ HMODULE Modules::find_path(const std::string& path) const {
     return nullptr;
 }
 
+HMODULE Modules::find_data(const std::string& path, const std::string& version) const {
+    std::lock_guard guard(lock_);
+    for (const auto& [key, record] : records_)
+        if (record->kind == ModuleRecord::Kind::data && record->path == path && record->version == version)
+            return reinterpret_cast<HMODULE>(key);
+    return nullptr;
+}
+
 HMODULE Modules::system_module(const std::string& name) {
     if (!win::is_system_module(name)) return nullptr;
     const std::string upper = win::mb_upper(name);

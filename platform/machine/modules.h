@@ -27,7 +27,11 @@ struct ModuleRecord {
     std::string path;           // the file; a system module: its name in upper case
     void* library = nullptr;    // the dlopen handle of a loaded module
     int references = 1;
-    std::vector<BYTE> bytes;    // a data module's copy of its resource table
+    // A data module's file, mapped read-only, which its resources point into; and which version
+    // of the file it is (device, inode, size, time), so a file opened again is shared only while
+    // it is unchanged.
+    std::shared_ptr<const void> image;
+    std::string version;
     win::ResourceTable resources;
 };
 
@@ -53,6 +57,8 @@ public:
     HMODULE find_file_name(const std::string& name) const;
     // The loaded module of that file (a full host path), or null.
     HMODULE find_path(const std::string& path) const;
+    // The module open as data of that file and version, or null.
+    HMODULE find_data(const std::string& path, const std::string& version) const;
     // The built-in module of that name (made on first use), or null when the platform has none
     // of that name or this machine hides it.
     HMODULE system_module(const std::string& name);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,6 +79,9 @@ private:
     int character_height_ = 0;
     FontMetrics metrics_;
     mutable std::unordered_map<char16_t, Glyph> glyphs_;
+    // The glyphs of the first 256 characters once made, read without the lock: almost every
+    // character a dialog draws is one of them. The map's entries never move.
+    mutable std::array<std::atomic<const Glyph*>, 256> first_glyphs_{};
 };
 
 // The library, its faces and every font made, behind one lock.
@@ -122,15 +127,19 @@ const FaceFont* cjk_font(int character_height, bool bold) {
 }
 
 const Glyph& FaceFont::glyph(char16_t character) const {
+    const bool first = character < first_glyphs_.size();
+    if (first)
+        if (const Glyph* made = first_glyphs_[character].load(std::memory_order_acquire)) return *made;
     std::lock_guard guard(library().lock);
     auto found = glyphs_.find(character);
-    if (found != glyphs_.end()) return found->second;
-    FT_UInt index = FT_Get_Char_Index(face_, character);
-    if (index == 0 && fallback_ != nullptr) {
-        const FaceFont* other = fallback_(character_height_, embolden_);
-        if (other->has(character)) return glyphs_.emplace(character, other->glyph(character)).first->second;
+    if (found == glyphs_.end()) {
+        FT_UInt index = FT_Get_Char_Index(face_, character);
+        const FaceFont* other = index == 0 && fallback_ != nullptr ? fallback_(character_height_, embolden_) : nullptr;
+        found = glyphs_.emplace(character, other != nullptr && other->has(character) ? other->glyph(character)
+                                                                                       : render(index)).first;
     }
-    return glyphs_.emplace(character, render(index)).first->second;
+    if (first) first_glyphs_[character].store(&found->second, std::memory_order_release);
+    return found->second;
 }
 
 Glyph FaceFont::render(FT_UInt index) const {

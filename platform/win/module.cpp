@@ -98,6 +98,11 @@ HMODULE load(LPCSTR name, DWORD flags, const void* caller) {
         return nullptr;
     }
     if (as_data) {
+        // A file open as data already is shared, counted, and unmapped at its last free.
+        if (HMODULE open = table.find_data(*path, file_version(*path))) {
+            table.add_reference(open);
+            return open;
+        }
         auto record = open_data_module(*path);
         return record ? table.add(std::move(record)) : nullptr;
     }

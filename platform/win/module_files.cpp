@@ -91,20 +91,30 @@ std::optional<std::string> find_module_file(const std::string& name, const std::
     return std::nullopt;
 }
 
+std::string file_version(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
 std::shared_ptr<machine::ModuleRecord> open_data_module(const std::string& path) {
-    MappedFile file(path);
-    if (!file.readable()) {
+    // The record keeps the mapping: the resources are read in place, never copied.
+    auto file = std::make_shared<const MappedFile>(path);
+    if (!file->readable()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    auto place = locate_resource_table(file.bytes());
+    auto place = locate_resource_table(file->bytes());
     auto record = std::make_shared<machine::ModuleRecord>();
     record->kind = machine::ModuleRecord::Kind::data;
     record->path = path;
-    if (place) record->bytes.assign(place->table.begin(), place->table.end());
+    record->version = file_version(path);
+    record->image = file;
     std::optional<ResourceTable> table;
-    if (place && record->bytes.empty()) table = ResourceTable();
-    else if (place) table = ResourceTable::parse(record->bytes);
+    if (place && place->table.empty()) table = ResourceTable();
+    else if (place) table = ResourceTable::parse(place->table);
     if (!table) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;

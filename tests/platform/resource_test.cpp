@@ -174,6 +174,35 @@ TEST(DataModules, RunNothingAndAreNotLoadedModules) {
     EXPECT_EQ(FindResourceA(data, MAKEINTRESOURCE(IDR_CLEAN_JOB), "PCLDATA"), nullptr);
 }
 
+// A file opened as data again, while it is open and unchanged, is the same module counted once
+// more, so a host that opens its resource module at every load does not pile up copies; the
+// last free closes it, and a changed file is a module of its own.
+TEST(DataModules, OneFileOpenTwiceIsOneCountedModule) {
+    pt_test::TestMachine m;
+    const std::string copy = m.path("print/data.rsc");
+    fs::create_directories(m.path("print"));
+    fs::copy_file(program_folder() + "/fixture.rsc", copy);
+    HMODULE first = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE second = LoadLibraryExA(copy.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_NE(FindResourceA(second, MAKEINTRESOURCE(IDR_CLEAN_JOB), "PCLDATA"), nullptr);
+
+    // The file replaced by another: opening it now gives a module of the new file.
+    const std::string replacement = m.path("print/new.rsc");
+    fs::copy_file(program_folder() + "/fixture_module.rsc", replacement);
+    fs::rename(replacement, copy);
+    HMODULE changed = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, second);
+    char buffer[64];
+    EXPECT_GT(LoadStringA(changed, IDS_MODULE_ONLY, buffer, sizeof buffer), 0);
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_EQ(FindResourceA(second, MAKEINTRESOURCE(IDR_CLEAN_JOB), "PCLDATA"), nullptr);
+    EXPECT_TRUE(FreeLibrary(changed));
+}
+
 TEST(DataModules, AResourceModuleBuiltOnTheLibrarysScript) {
     HMODULE module = LoadLibraryExA((program_folder() + "/fixture_module.rsc").c_str(), nullptr,
                                     DONT_RESOLVE_DLL_REFERENCES);
