@@ -224,7 +224,7 @@ TEST(Flows, AnswersNeverUsedAreNamed) {
 }
 
 TEST(Flows, WhatThePlugInDidOutsideItsDialogsIsNamed) {
-    // The example machine has the usage component that the web page needs, and no help files.
+    // The example machine has the usage component that the web page needs, and the help file.
     const TestConfig config(
         "[Workbay]\nPrinter = Kestrel 5400 Series\nPort = USB001\nPortType = 2\n"
         "ProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = 1\n"
@@ -240,8 +240,8 @@ TEST(Flows, WhatThePlugInDidOutsideItsDialogsIsNamed) {
         {"press WIRELESSSTRENGTH", "press WIRELESSSTRENGTH: nothing happened (the plug-in has no tool for it)\n"},
         {"press ASSISTLINE", "written at "},
         {"press ASSISTLINE", ", handed to the shell\n"},
-        {"press TRAVELINGINFO", "the shell could not open C:\\"},
-        {"press TRAVELINGINFO", "travel.chm (error 2)\n"},
+        {"press TRAVELINGINFO", "help file C:\\"},
+        {"press TRAVELINGINFO", "travel.chm opened ("},
     };
     for (const auto& line : told) {
         const auto after = run.output.find(line.after);
@@ -295,11 +295,11 @@ TEST(Answers, AShotSavesTheDialogAndAControlIsPressedByItsText) {
 
 namespace {
 
-// The commands of the host's page: indented lines that start with the program, with the lines
-// they continue with a trailing '\'.
-std::vector<std::string> DocumentedCommands() {
+// The commands of a page of the documents: indented lines that start with the program, with the
+// lines they continue with a trailing '\'.
+std::vector<std::string> DocumentedCommands(const char* page) {
     const std::string program = "build/default/bin/workbay ";
-    std::ifstream in(source_folder() / "docs/workbay.md");
+    std::ifstream in(source_folder() / page);
     std::vector<std::string> commands;
     bool continued = false;
     for (std::string line; std::getline(in, line);) {
@@ -313,12 +313,9 @@ std::vector<std::string> DocumentedCommands() {
     return commands;
 }
 
-TEST(Docs, EveryExampleOfTheHostsPageRunsAsWritten) {
-    const auto commands = DocumentedCommands();
-    ASSERT_GE(commands.size(), 5u);
-    // Run from a folder of their own: the files they write land there, the example files are
-    // the source tree's.
-    const TestConfig folder("");
+// Runs each command from a folder of its own, as a person would from the source tree: the files
+// they write land there, the example files are the source tree's.
+void ExpectEachRunsAsWritten(const std::vector<std::string>& commands, const TestConfig& folder) {
     for (std::string command : commands) {
         for (auto at = command.find(" examples/"); at != std::string::npos; at = command.find(" examples/", at + 1))
             command.replace(at + 1, 0, (source_folder() / "").string());
@@ -327,7 +324,21 @@ TEST(Docs, EveryExampleOfTheHostsPageRunsAsWritten) {
         EXPECT_EQ(run.exit_code, 0) << run.output;
         EXPECT_EQ(run.output.find("malformed"), std::string::npos) << run.output;
     }
+}
+
+TEST(Docs, EveryExampleOfTheHostsPageRunsAsWritten) {
+    const auto commands = DocumentedCommands("docs/workbay.md");
+    ASSERT_GE(commands.size(), 5u);
+    const TestConfig folder("");
+    ExpectEachRunsAsWritten(commands, folder);
     EXPECT_TRUE(std::filesystem::exists(folder.folder() / "clean.png"));
+}
+
+TEST(Docs, TheReadmesTourOfEveryToolRunsAsWritten) {
+    const auto commands = DocumentedCommands("README.md");
+    ASSERT_EQ(commands.size(), 4u);
+    const TestConfig folder("");
+    ExpectEachRunsAsWritten(commands, folder);
 }
 
 }  // namespace
