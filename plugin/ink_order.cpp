@@ -7,10 +7,10 @@
 
 #include "devaccess/device.h"
 #include "plugin/feature_page.h"
+#include "plugin/file_bytes.h"
 #include "plugin/host_device.h"
 #include "plugin/ink_order_text.h"
 #include "plugin/ui_helpers.h"
-#include "win/file.h"
 #include "win/file_system.h"
 #include "win/profile.h"
 
@@ -38,28 +38,12 @@ std::optional<std::string> read_product_number(AWorkbayHost* host, const char* s
     return productNumber;
 }
 
-// The whole file's bytes; nothing when it cannot be read.
-std::optional<std::string> read_file(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char chunk[4096];
-    DWORD done = 0;
-    bool ok = true;
-    while ((ok = ReadFile(file, chunk, sizeof chunk, &done, nullptr) != FALSE) && done > 0)
-        bytes.append(chunk, done);
-    CloseHandle(file);
-    if (!ok) return std::nullopt;
-    return bytes;
-}
-
 // Writes the ink-order text into the file: in place of the text (whole or cut short) that an
 // earlier run of this command left there, so that the file holds these sections once, or else
 // appended in text mode as the command always did. The file with the text in place is written
 // beside it and takes its place only once whole, so a failed write leaves it as it was.
 bool store_ink_order_text(const char* path, const std::string& text) {
-    if (const std::optional<std::string> bytes = read_file(path)) {
+    if (const std::optional<std::string> bytes = ReadFileBytes(path)) {
         if (std::optional<std::string> replaced = ReplaceInkOrderText(*bytes, text))
             return win::replace_file_bytes(path, *replaced);
     }

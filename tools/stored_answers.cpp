@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win/file.h"
+#include "plugin/file_bytes.h"
 #include "win/file_system.h"
 
 namespace {
@@ -14,23 +14,6 @@ constexpr DWORD kFileMaxSize = 64 * 1024;
 constexpr std::size_t kValueMaxDigits = 9;
 constexpr std::size_t kAnswerMaxLength = 64;
 constexpr std::string_view kDelimiters = "[]() ";
-
-// The file's bytes, or nothing when it cannot be read or is too large for a stored answers file.
-std::optional<std::string> read_small_file(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char chunk[4096];
-    DWORD done = 0;
-    bool ok = true;
-    while (bytes.size() <= kFileMaxSize &&
-           (ok = ReadFile(file, chunk, sizeof chunk, &done, nullptr) != FALSE) && done > 0)
-        bytes.append(chunk, done);
-    CloseHandle(file);
-    if (!ok || bytes.size() > kFileMaxSize) return std::nullopt;
-    return bytes;
-}
 
 // The file's lines as a text-mode read gives them: each ends at a newline, which is not part of
 // it, and a carriage return before the newline goes with it.
@@ -147,7 +130,7 @@ bool FindUsageDataFile(const CString& folder, const std::string& serialNumber, C
 }
 
 std::optional<std::string> ReadUsageDataAnswers(const char* path) {
-    const std::optional<std::string> text = read_small_file(path);
+    const std::optional<std::string> text = ReadFileBytes(path, kFileMaxSize);
     if (!text) return std::nullopt;
     return answer_from_records(*text);
 }
