@@ -21,6 +21,11 @@ if(PT_SANITIZE)
   add_compile_definitions(PT_SANITIZED=1)
 endif()
 
+if(PT_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(PT_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)

@@ -9,17 +9,21 @@ std::string CDeviceId::GetValue(const char* key, char separator, char terminator
     if (key == nullptr) return {};
     // A field is recognised only where one can start: at the very beginning of the text or right
     // after a terminator, so a key that is the tail of another key ("S" in "CLS") never matches.
-    std::string pattern = std::string(key) + separator;
-    std::size_t start;
-    if (text_.compare(0, pattern.size(), pattern) == 0) {
-        start = pattern.size();
-    } else {
-        pattern.insert(pattern.begin(), terminator);
-        const std::size_t found = win::mb_find(text_, pattern);
-        if (found == win::npos) return {};
-        start = found + pattern.size();
+    const std::string_view text = text_;
+    const std::string_view name = key;
+    const std::string_view ending(&terminator, 1);
+    const auto named_at = [&](std::size_t at) {
+        return text.size() - at > name.size() && text.substr(at, name.size()) == name &&
+               text[at + name.size()] == separator;
+    };
+    std::size_t field = 0;
+    while (!named_at(field)) {
+        const std::size_t end = win::mb_find(text, ending, field);
+        if (end == win::npos) return {};
+        field = end + 1;
     }
-    const std::size_t end = win::mb_find(text_, std::string_view(&terminator, 1), start);
+    const std::size_t start = field + name.size() + 1;
+    const std::size_t end = win::mb_find(text, ending, start);
     return text_.substr(start, end == win::npos ? std::string::npos : end - start);
 }
 

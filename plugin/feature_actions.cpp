@@ -35,9 +35,7 @@ enum FeatureId {
     kWirelessTestPage = 20,
 };
 
-constexpr UINT IDS_NO_TWO_WAY_LINK = 7594;
 constexpr UINT IDS_NO_WIRELESS = 7595;
-constexpr UINT IDS_NOT_USB_OR_WIRELESS = 9044;
 constexpr UINT IDS_RETRIEVAL_IN_PROGRESS = 9048;
 
 constexpr int kReachThroughLibrary = 2;

@@ -9,6 +9,7 @@
 #include "fw/app.h"
 #include "plugin/host_address.h"
 #include "plugin/ui_helpers.h"
+#include "res/resource.h"
 #include "win/kernel32/file.h"
 #include "win/kernel32/file_system.h"
 #include "win/kernel32/resource.h"
@@ -32,8 +33,6 @@ constexpr int kMaxExpansionDepth = 16;
 // However deep, the placeholders of a page insert at most this much text in all.
 constexpr std::size_t kMaxInsertedBytes = 1 << 20;
 
-constexpr UINT IDS_NO_TWO_WAY = 7594;
-constexpr UINT IDS_NOT_SUPPORTED = 9044;
 constexpr UINT IDS_AUTOSEND_TEXT = 7555;
 constexpr UINT IDS_AUTOSEND_LINK = 7556;
 
@@ -255,8 +254,8 @@ CString CWebPageBuilder::LoadHtmlResource(HMODULE module, UINT id) {
 
 void CWebPageBuilder::ShowFetchFailure() {
     const char* printer = host_->GetPrinterName();
-    const UINT text = host_->QueryReach(section_, host_->GetConfigFile()) == 2 ? IDS_NO_TWO_WAY
-                                                                                : IDS_NOT_SUPPORTED;
+    const UINT text = host_->QueryReach(section_, host_->GetConfigFile()) == 2 ? IDS_NO_TWO_WAY_LINK
+                                                                                : IDS_NOT_USB_OR_WIRELESS;
     ShowMessage(nullptr, text, printer, MB_OK);
 }
 

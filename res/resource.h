@@ -12,5 +12,10 @@
 #define IDI_INFORMATION_PAGE 32516
 #define IDI_SERVICES_PAGE 3201
 
+// What a tool tells the person when it cannot reach the printer: through the management library,
+// and through any other route.
+#define IDS_NO_TWO_WAY_LINK 7594
+#define IDS_NOT_USB_OR_WIRELESS 9044
+
 // The text that makes message boxes read right to left; only a resource module sets it.
 #define IDS_READING_ORDER 2222

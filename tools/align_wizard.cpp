@@ -6,6 +6,7 @@
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "res/align_resource.h"
+#include "res/resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
 #include "tools/service_jobs.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* kSection = "AlignService";
 constexpr int kNameSize = 260;
 constexpr UINT kDefaultTitle = 8594;
-constexpr UINT kNoTwoWayLink = 7594;
 constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kNoCartridgesCaption = 1027;
 constexpr UINT kAlignText = 7506;
@@ -64,7 +64,7 @@ private:
         title_ = name[0] != '\0' ? CString(name) : LoadText(kDefaultTitle);
     }
 
-    void ShowNoLink() const { ShowMessage(nullptr, kNoTwoWayLink, host_->GetPrinterName(), MB_OK); }
+    void ShowNoLink() const { ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host_->GetPrinterName(), MB_OK); }
 
     // The intro, the pen check and the alignment page; false when the wizard ends.
     bool StartPass() {

@@ -10,6 +10,7 @@
 #include "plugin/host_device.h"
 #include "plugin/ui_helpers.h"
 #include "res/cartridge_resource.h"
+#include "res/resource.h"
 #include "tools/cartridge_details.h"
 #include "tools/shop_online.h"
 #include "win/comctl32/common_controls.h"
@@ -28,8 +29,6 @@ constexpr int kValueSize = 260;
 constexpr DWORD kLongestText = 1024;
 constexpr int kReachThroughLibrary = 2;
 constexpr int kRegionWithoutCode = 2;
-constexpr UINT kNoTwoWayLink = 7594;
-constexpr UINT kNotUsbOrWireless = 9044;
 constexpr INT_PTR kEndedUnseen = 1;
 
 // The list's columns: header string and share of the list's client width in percent. Together
@@ -101,7 +100,7 @@ void CCartridgeDialog::ShowMessageAboutPrinter(UINT textId) {
 }
 
 void CCartridgeDialog::ShowNotReachedMessage(int reach) {
-    ShowMessageAboutPrinter(reach == kReachThroughLibrary ? kNoTwoWayLink : kNotUsbOrWireless);
+    ShowMessageAboutPrinter(reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS);
 }
 
 void CCartridgeDialog::AddButtonTextsAndCaption() {
@@ -131,7 +130,7 @@ BOOL CKAVInkOrderDlg::OnInitDialog() {
     const bool readDates =
         host->ReadInt(kDetailsSection, "ExpirationDates", 0, host->GetConfigFile()) != 0;
     if (!productNumberRead) {
-        ShowMessageAboutPrinter(kNoTwoWayLink);
+        ShowMessageAboutPrinter(IDS_NO_TWO_WAY_LINK);
         EndDialog(kEndedUnseen);
         return TRUE;
     }

@@ -7,6 +7,7 @@
 #include "fw/wait_cursor.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
+#include "res/resource.h"
 #include "res/tools_resource.h"
 #include "tools/serv_dlg.h"
 #include "tools/service_route.h"
@@ -22,7 +23,6 @@ constexpr int kDefaultPrintData = IDP_CLEANING_RESULT_PAGE;
 constexpr int kDefaultPause = 30000;
 constexpr int kLongestPause = 300000;
 
-constexpr UINT kNoTwoWayLink = 7594;
 constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kDefaultTitle = 3668;
 constexpr UINT kCancelText = 7509;
@@ -121,7 +121,7 @@ private:
         service_.GetPenSetCode(device_.get(), code, count);
         if (host_->GetPortType() == PORT_TYPE_BLUETOOTH_WIDCOMM || code > 1) return true;
         if (code == 0) {
-            ShowMessage(nullptr, kNoTwoWayLink, host_->GetPrinterName(), MB_OK);
+            ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host_->GetPrinterName(), MB_OK);
         } else {
             ShowMessage(nullptr, kNoPrintCartridges, LoadText(kDefaultTitle), MB_ICONEXCLAMATION);
         }

@@ -5,6 +5,7 @@
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
+#include "res/resource.h"
 #include "res/tools_resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kSection = "ColorCalService";
 constexpr UINT kTitle = 9032;
-constexpr UINT kNoTwoWayLink = 7594;
 constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kSixColorsNeeded = 3672;
 constexpr UINT kCalibrateText = 7508;
@@ -36,9 +36,9 @@ void CVes2::RunColorCalibration() {
     int count = 0;
     GetPenSetCode(device.get(), code, count);
     auto refuse = [&](UINT text, const char* caption, UINT type) { ShowMessage(nullptr, text, caption, type); };
-    if (device.get() == nullptr) return refuse(kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    if (device.get() == nullptr) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
     if (host->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
-        if (code == 0) return refuse(kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+        if (code == 0) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
         if (code == 1) return refuse(kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
         if (code != kSixColorPens) return refuse(kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
     }
@@ -50,7 +50,7 @@ void CVes2::RunColorCalibration() {
         throughLibrary ? device.get()->PrintColorCalibrationPage()
                        : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_SERVICE_REQUEST,
                                              PAGE_COLOR_CALIBRATION, kEnumValue);
-    if (!pageRequested) return refuse(kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    if (!pageRequested) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
 
     CAlignWZDlg patches(CAlignWZDlg::kColorPatches, 0);
     if (patches.DoModal() != IDC_SERV_ACTION) return;
@@ -58,5 +58,5 @@ void CVes2::RunColorCalibration() {
     const bool written =
         throughLibrary ? device.get()->SetColorCalibration(value)
                        : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_COLOR_CALIBRATION, value, kIntegerValue);
-    if (!written) refuse(kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    if (!written) refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
 }

@@ -4,15 +4,15 @@
 #include "plugin/trans_bmp.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
+#include "res/resource.h"
 
 namespace {
 
-constexpr UINT kNoTwoWayLink = 7594;
 
 }  // namespace
 
 void EndForNoTwoWayLink(CDialog& dialog, AWorkbayHost* host) {
-    ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
     dialog.EndDialog(1);
 }
 

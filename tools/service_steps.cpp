@@ -4,12 +4,12 @@
 #include "plugin/host_device.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
+#include "res/resource.h"
 #include "res/tools_resource.h"
 #include "tools/pen_set.h"
 #include "tools/serv_dlg.h"
 
 namespace {
-constexpr UINT kNoTwoWayLink = 7594;
 }
 
 ServiceDevice::ServiceDevice(AWorkbayHost* host, const char* section) : host_(host), section_(section) {
@@ -33,7 +33,7 @@ bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device) {
 }
 
 bool RequestWentThrough(AWorkbayHost* host, bool done) {
-    if (!done) ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    if (!done) ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
     return done;
 }
 

@@ -3,13 +3,13 @@
 #include "devaccess/kvo_client.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
+#include "res/resource.h"
 #include "tools/service_route.h"
 #include "win/kernel32/time.h"
 #include "win/user32/message_box.h"
 
 namespace {
 
-constexpr UINT kNoTwoWayLink = 7594;
 constexpr DWORD kPauseBetweenJobs = 500;
 
 }  // namespace
@@ -42,5 +42,5 @@ bool WriteSettings(AWorkbayHost* host, const char* section, CKvoDevice* client,
 }
 
 void ShowNoTwoWayLink(AWorkbayHost* host) {
-    ShowMessage(nullptr, kNoTwoWayLink, host->GetPrinterName(), MB_OK);
+    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
 }

@@ -9,6 +9,7 @@
 #include "devaccess/kvo_client.h"
 #include "plugin/host_device.h"
 #include "plugin/ui_helpers.h"
+#include "res/resource.h"
 #include "res/survey_resource.h"
 #include "tools/stored_answers.h"
 
@@ -20,8 +21,6 @@ constexpr int kNoBox = 999;
 constexpr WORD kAnswerPrefix = 65000;
 constexpr DWORD kAnswerReadSize = 1024;
 constexpr int kReachNotServed = 1;
-constexpr UINT IDS_NO_TWO_WAY_LINK = 7594;
-constexpr UINT IDS_NOT_USB_OR_WIRELESS = 9044;
 
 constexpr const char* kAskNextTime = "1.0.0.0.0.0.0";
 constexpr const char* kNeverAskAgain = "1.1.0.0.0.0.0";

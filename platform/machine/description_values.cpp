@@ -5,6 +5,16 @@
 
 namespace machine {
 
+std::optional<unsigned long> parse_whole_number(const std::string& text) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    unsigned long value = 0;
+    const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (error != std::errc() || end != last || first == last) return std::nullopt;
+    return value;
+}
+
 std::string required_text(const IniFile& ini, const IniSection& section, const std::string& key) {
     const IniEntry* entry = section.find(key);
     if (entry == nullptr) ini.fail(section, "'" + key + "' is missing");

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "machine/ini_file.h"
 
 namespace machine {
+
+// A whole number in decimal or, after "0x", in hexadecimal; none for any other text.
+std::optional<unsigned long> parse_whole_number(const std::string& text);
 
 // The entry's text; a missing or empty entry fails naming the section.
 std::string required_text(const IniFile& ini, const IniSection& section, const std::string& key);

@@ -1,6 +1,7 @@
-// Fault switches of the machine: a test makes any call of the platform layer fail (or write
-// short, or answer a broken device id) for one printer, port or device, or for all of them; the
-// host's ordinary files answer to them too (by path or folder), and to a disk that fills up.
+// Fault switches of the machine: a test, or the machine.ini's [fault ...] sections, make any call
+// of the platform layer fail (or write short, or answer a broken device id) for one printer,
+// port or device, or for all of them; the host's ordinary files answer to them too (by path or
+// folder), and to a disk that fills up.
 #pragma once
 
 #include <cstdint>
@@ -33,17 +34,27 @@ struct DeviceIdAnswer {
     std::string text;
 };
 
+// Which uses of a switch it strikes: `skip` uses go as usual first, then `times` uses are
+// struck (0: all of them).
+struct Strikes {
+    unsigned skip = 0;
+    unsigned times = 0;
+};
+
 class Faults {
 public:
-    explicit Faults(Machine&) {}
+    // The switches of the machine's description: [fault <call>] (error), [fault short writes]
+    // (bytes) and [fault device id] (answer), each with target, skip and times.
+    explicit Faults(Machine& machine);
 
     void fail(const Fault& fault);
     // Writes to the target (WritePrinter, WriteFile) take at most `max_bytes` and say so.
-    void limit_writes(const std::string& target, std::size_t max_bytes);
+    void limit_writes(const std::string& target, std::size_t max_bytes, Strikes strikes = {});
     // Files of the target (a file's path or its folder) take at most `free_bytes` more in all;
     // a write that finds too little room stores what fits and fails as on a full disk.
     void fill_disk(const std::string& target, std::size_t free_bytes);
-    void break_device_id(const std::string& target, const DeviceIdAnswer& answer);
+    void break_device_id(const std::string& target, const DeviceIdAnswer& answer,
+                         Strikes strikes = {});
     void clear();
 
     // For the calls themselves. `names` are every name the call's target goes by (device path,
@@ -51,8 +62,9 @@ public:
     // The error the call must fail with now, if a switch strikes; counts the call.
     std::optional<std::uint32_t> strike(const std::string& call,
                                         const std::vector<std::string>& names);
-    std::optional<std::size_t> write_limit(const std::vector<std::string>& names) const;
-    std::optional<DeviceIdAnswer> device_id_answer(const std::vector<std::string>& names) const;
+    // Each answer counts as a use of the switch that gave it.
+    std::optional<std::size_t> write_limit(const std::vector<std::string>& names);
+    std::optional<DeviceIdAnswer> device_id_answer(const std::vector<std::string>& names);
     // How many of `wanted` bytes still fit on a disk that fills up; they count as taken.
     std::optional<std::size_t> take_space(const std::vector<std::string>& names,
                                           std::size_t wanted);
@@ -66,7 +78,12 @@ private:
     struct Targeted {
         std::string target;
         T value;
+        Strikes strikes;
+        unsigned seen = 0;
     };
+    template <class T>
+    static std::optional<T> strike_first(std::vector<Targeted<T>>& list,
+                                         const std::vector<std::string>& names);
     mutable std::mutex lock_;
     std::vector<Armed> faults_;
     std::vector<Targeted<std::size_t>> write_limits_;

@@ -20,7 +20,8 @@ namespace {
 void check_section_kinds(const IniFile& ini) {
     static const char* const kNames[] = {"system", "modules", "shell"};
     static const char* const kPrefixes[] = {"registry ", "Monitor ", "Port ",
-                                            "Printer ", "PrinterData ", "USB Interface"};
+                                            "Printer ", "PrinterData ", "USB Interface",
+                                            "fault "};
     for (const IniSection& section : ini.sections()) {
         const auto is = [&](const char* name) { return equal_no_case(section.name, name); };
         const auto starts = [&](const std::string& prefix) {

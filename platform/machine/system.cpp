@@ -1,24 +1,13 @@
 // Reading the [system] section.
 #include "machine/system.h"
 
-#include <charconv>
 #include <cstdlib>
 
+#include "machine/description_values.h"
 #include "machine/machine.h"
 
 namespace machine {
 namespace {
-
-// A whole number in decimal or, after "0x", in hexadecimal.
-std::optional<unsigned long> parse_number(const std::string& text) {
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
-    unsigned long value = 0;
-    const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
-    if (error != std::errc() || end != last || first == last) return std::nullopt;
-    return value;
-}
 
 std::optional<bool> parse_yes_no(const std::string& text) {
     if (equal_no_case(text, "yes") || text == "1" || equal_no_case(text, "true")) return true;
@@ -30,8 +19,8 @@ std::optional<bool> parse_yes_no(const std::string& text) {
 bool parse_version(const std::string& text, WindowsVersion& v) {
     const auto dot = text.find('.');
     if (dot == std::string::npos) return false;
-    const auto major = parse_number(text.substr(0, dot));
-    const auto minor = parse_number(text.substr(dot + 1));
+    const auto major = parse_whole_number(text.substr(0, dot));
+    const auto minor = parse_whole_number(text.substr(dot + 1));
     if (!major || !minor || *major > 255 || *minor > 255) return false;
     v.major = static_cast<DWORD>(*major);
     v.minor = static_cast<DWORD>(*minor);
@@ -47,8 +36,8 @@ bool parse_screen(const std::string& text, int& width, int& height) {
         while (!s.empty() && s.front() == ' ') s.erase(0, 1);
         return s;
     };
-    const auto w = parse_number(trim(text.substr(0, x)));
-    const auto h = parse_number(trim(text.substr(x + 1)));
+    const auto w = parse_whole_number(trim(text.substr(0, x)));
+    const auto h = parse_whole_number(trim(text.substr(x + 1)));
     if (!w || !h || *w == 0 || *h == 0 || *w > 16384 || *h > 16384) return false;
     width = static_cast<int>(*w);
     height = static_cast<int>(*h);
@@ -71,15 +60,15 @@ System::System(Machine& machine) : code_page_(find_code_page(1252)) {
         } else if (equal_no_case(e.key, "version")) {
             if (!parse_version(value, v)) ini.fail(e, "expected major.minor, not '" + value + "'");
         } else if (equal_no_case(e.key, "build")) {
-            const auto build = parse_number(value);
+            const auto build = parse_whole_number(value);
             if (!build || *build > 0x7FFF) ini.fail(e, "expected a build number up to 32767");
             v.build = static_cast<DWORD>(*build);
         } else if (equal_no_case(e.key, "code_page")) {
-            const auto number = parse_number(value);
+            const auto number = parse_whole_number(value);
             if (!number || !set_code_page(static_cast<unsigned>(*number)))
                 ini.fail(e, "no code page '" + value + "' (1252 or 932)");
         } else if (equal_no_case(e.key, "language") || equal_no_case(e.key, "ui_language")) {
-            const auto id = parse_number(value);
+            const auto id = parse_whole_number(value);
             if (!id || *id == 0 || *id > 0xFFFF) ini.fail(e, "expected a language id such as 0x0409");
             (equal_no_case(e.key, "language") ? user_language_ : ui_language_) =
                 static_cast<LANGID>(*id);

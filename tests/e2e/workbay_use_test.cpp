@@ -336,7 +336,7 @@ TEST(Docs, EveryExampleOfTheHostsPageRunsAsWritten) {
 
 TEST(Docs, TheReadmesTourOfEveryToolRunsAsWritten) {
     const auto commands = DocumentedCommands("README.md");
-    ASSERT_EQ(commands.size(), 4u);
+    ASSERT_EQ(commands.size(), 5u);
     const TestConfig folder("");
     ExpectEachRunsAsWritten(commands, folder);
 }

@@ -48,6 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "machine.ini:2: Port: expected dword:<number up to 0xFFFFFFFF>"},
         BadCase{"[registry HKLM\\S]\nA = 1\na = 2\n", "machine.ini:3: a: value given twice in this key"},
         BadCase{"[system]\nfamily nt\n", "machine.ini:2: expected 'key = value'"},
+        BadCase{"[fault WriteFile]\ntarget = USB001\n", "machine.ini:1: [fault WriteFile]: 'error' is missing"},
+        BadCase{"[fault KvoOpen]\nerror = 0x1FFFFFFFF\n",
+                "machine.ini:2: error: expected a number up to 4294967295"},
+        BadCase{"[fault short writes]\nbytes = 3\nerror = 5\n",
+                "machine.ini:3: error: unknown key of [fault]"},
+        BadCase{"[fault device id]\nanswer = empty\nskip = -1\n",
+                "machine.ini:3: skip: expected a number up to 4294967295"},
         BadCase{"[system]\n[Printr Office]\nport = USB001\n",
                 "machine.ini:2: [Printr Office]: unknown section"},
         BadCase{"[Monitor M]\ndriver = m.dll\n[Port P1]\nmonitor = M\n"

@@ -164,7 +164,23 @@ std::shared_ptr<machine::ModuleRecord> find_module_record(HMODULE module) {
 
 using win::find_module_record;
 
-HMODULE LoadLibraryA(LPCSTR name) { return win::load(name, 0, __builtin_return_address(0)); }
+namespace {
+
+// A fault switch on the call for this name, as a library or entry that is not there.
+bool struck(const char* call, LPCSTR name, DWORD error) {
+    if (name == nullptr || IS_INTRESOURCE(name) ||
+        !machine::current().part<machine::Faults>().strike(call, {name}))
+        return false;
+    SetLastError(error);
+    return true;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryA(LPCSTR name) {
+    if (struck("LoadLibraryA", name, ERROR_MOD_NOT_FOUND)) return nullptr;
+    return win::load(name, 0, __builtin_return_address(0));
+}
 
 HMODULE LoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags) {
     if (file != nullptr) {
@@ -180,6 +196,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    if (struck("GetProcAddress", name, ERROR_PROC_NOT_FOUND)) return nullptr;
     FARPROC found = nullptr;
     if (name != nullptr && !IS_INTRESOURCE(name)) {
         if (record->kind == machine::ModuleRecord::Kind::system) {

@@ -142,7 +142,9 @@ namespace {
 std::size_t plain_find(std::string_view text, std::string_view what, std::size_t from) {
     if (from > text.size()) return npos;
     if (what.empty()) return from;
-    const void* found = ::memmem(text.data() + from, text.size() - from, what.data(), what.size());
+    const void* found = what.size() == 1
+        ? std::memchr(text.data() + from, what[0], text.size() - from)
+        : ::memmem(text.data() + from, text.size() - from, what.data(), what.size());
     return found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
@@ -150,8 +152,12 @@ std::size_t plain_find(std::string_view text, std::string_view what, std::size_t
 
 std::size_t mb_find(std::string_view text, std::string_view what, std::size_t from) {
     const auto& page = code_page();
-    // Without lead bytes every byte starts a character, so a plain search is exact.
-    if (!page.has_lead_bytes()) return plain_find(text, what, from);
+    // Without lead bytes every byte starts a character, so a plain search is exact; so it is
+    // for text that starts with a byte that can neither lead nor trail (';' in a device id): no
+    // character can take that byte in.
+    const bool starts_a_character =
+        !what.empty() && !page.leads(byte_at(what, 0)) && !page.trails(byte_at(what, 0));
+    if (!page.has_lead_bytes() || starts_a_character) return plain_find(text, what, from);
     // Otherwise a plain search proposes each place, and a walk over the characters, never
     // going back, says whether a character starts there.
     std::size_t start = 0;

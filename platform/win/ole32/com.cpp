@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "machine/call_log.h"
+#include "machine/faults.h"
 #include "machine/machine.h"
 #include "win/advapi32/registry.h"
 #include "win/error.h"
@@ -87,7 +88,9 @@ void CoUninitialize() {
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    const HRESULT hr = create_instance(clsid, outer, context, iid, out);
+    const auto fault =
+        machine::current().part<machine::Faults>().strike("CoCreateInstance", {win::guid_text(clsid)});
+    const HRESULT hr = fault ? static_cast<HRESULT>(*fault) : create_instance(clsid, outer, context, iid, out);
     if (FAILED(hr)) *out = nullptr;
     machine::CallRecord record;
     record.call = "CoCreateInstance";
