@@ -2,9 +2,11 @@
 #include "win/user32/control_paint.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "win/comctl32/common_controls.h"
 #include "win/comctl32/list_view_paint.h"
+#include "win/gdi32/gdi_dc.h"
 #include "win/user32/controls.h"
 #include "win/user32/icon.h"
 #include "win/user32/paint_tools.h"
@@ -48,13 +50,40 @@ void draw_arrow(HDC dc, const RECT& rect, Direction direction, COLORREF color) {
     }
 }
 
+// The logical span of `rect` that lands on the context's drawable area, so that a dotted line
+// walks only the dots that can show, however large its control was made.
+RECT visible_part(HDC dc, const RECT& rect) {
+    const auto context = gdi::find_dc(dc);
+    if (!context) return RECT{0, 0, 0, 0};
+    const POINT d0 = context->to_device(0, 0);
+    const POINT d1 = context->to_device(1, 1);
+    const std::int64_t sx = std::int64_t{d1.x} - d0.x;
+    const std::int64_t sy = std::int64_t{d1.y} - d0.y;
+    if ((sx != 1 && sx != -1) || sy != 1) return rect;  // a context whose units are not pixels
+    const RECT area = context->drawable_rect();
+    const std::int64_t ax = (std::int64_t{area.left} - d0.x) * sx;
+    const std::int64_t bx = (std::int64_t{area.right} - 1 - d0.x) * sx;
+    const auto held = [](std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return RECT{std::max(rect.left, held(std::min(ax, bx))), std::max(rect.top, held(std::int64_t{area.top} - d0.y)),
+                std::min(rect.right, held(std::max(ax, bx) + 1)),
+                std::min(rect.bottom, held(std::int64_t{area.bottom} - d0.y))};
+}
+
+// The first dot of a line of every other pixel from `start` that lies at `from` or after it.
+LONG first_dot(LONG start, LONG from) {
+    if (from <= start) return start;
+    const std::int64_t offset = std::int64_t{from} - start;
+    return static_cast<LONG>(start + offset + (offset & 1));
+}
+
 // A dotted rectangle one pixel wide: where the focus is.
 void draw_focus(HDC dc, const RECT& rect) {
-    for (int x = rect.left; x < rect.right; x += 2) {
+    const RECT shown = visible_part(dc, rect);
+    for (LONG x = first_dot(rect.left, shown.left); x < shown.right; x += 2) {
         fill(dc, RECT{x, rect.top, x + 1, rect.top + 1}, RGB(0, 0, 0));
         fill(dc, RECT{x, rect.bottom - 1, x + 1, rect.bottom}, RGB(0, 0, 0));
     }
-    for (int y = rect.top; y < rect.bottom; y += 2) {
+    for (LONG y = first_dot(rect.top, shown.top); y < shown.bottom; y += 2) {
         fill(dc, RECT{rect.left, y, rect.left + 1, y + 1}, RGB(0, 0, 0));
         fill(dc, RECT{rect.right - 1, y, rect.right, y + 1}, RGB(0, 0, 0));
     }
