@@ -7,6 +7,7 @@
 #include "machine/machine.h"
 #include "machine/printer_endpoint.h"
 #include "machine/printers.h"
+#include "plugin/workbay_host.h"
 
 namespace workbay {
 namespace {
@@ -16,7 +17,6 @@ constexpr int kPortUsb = 2;
 constexpr int kPortNetwork = 3;
 constexpr int kPortBluetooth = 4;
 constexpr int kPortIeee1394 = 6;
-constexpr int kReachLibrary = 2;
 constexpr int kReachPort = 1;
 
 bool starts_with_no_case(const std::string& text, const std::string& prefix) {
@@ -66,7 +66,7 @@ std::string port_type_name(int port_type) {
 }
 
 std::string reach_name(int reach) {
-    return reach == kReachLibrary ? "management library" : "own port";
+    return reach == kReachThroughLibrary ? "management library" : "own port";
 }
 
 std::vector<MachinePrinter> machine_printers() {
@@ -78,7 +78,7 @@ std::vector<MachinePrinter> machine_printers() {
         const auto ports = machine::split_port_field(description.port);
         printer.port = ports.empty() ? "" : ports.front();
         if (const auto port = printers.port(printer.port)) printer.port_type = port_type_of(*port);
-        printer.reach = printer.port_type == kPortNetwork ? kReachLibrary : kReachPort;
+        printer.reach = printer.port_type == kPortNetwork ? kReachThroughLibrary : kReachPort;
         printer.model = description.model;
         out.push_back(printer);
     }

@@ -38,7 +38,6 @@ enum FeatureId {
 constexpr UINT IDS_NO_WIRELESS = 7595;
 constexpr UINT IDS_RETRIEVAL_IN_PROGRESS = 9048;
 
-constexpr int kReachThroughLibrary = 2;
 constexpr DWORD kWebFeatureStartPause = 3000;
 constexpr int kSettingBuffer = 260;
 

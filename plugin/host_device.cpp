@@ -4,13 +4,12 @@
 #include <cstring>
 
 namespace {
-constexpr int kReachManagementLibrary = 2;
 }
 
 ADevice* CreateHostDevice(AWorkbayHost* host, const char* section) {
     if (host == nullptr) return nullptr;
     const char* configFile = host->GetConfigFile();
-    if (host->QueryReach(section, configFile) != kReachManagementLibrary)
+    if (host->QueryReach(section, configFile) != kReachThroughLibrary)
         return CreateHostDeviceIdDevice(host);
     char libraryName[260];
     std::memset(libraryName, 0, sizeof libraryName);

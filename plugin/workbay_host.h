@@ -5,6 +5,9 @@
 
 #include "win/types.h"
 
+// The reach answer of a section that the management library serves.
+inline constexpr int kReachThroughLibrary = 2;
+
 class AWorkbayHost {
 public:
     virtual ~AWorkbayHost() = default;

@@ -27,7 +27,6 @@ constexpr const char* kDefaultName = "Default";
 constexpr const char* kPrintDocumentName = "Cartridge Details";
 constexpr int kValueSize = 260;
 constexpr DWORD kLongestText = 1024;
-constexpr int kReachThroughLibrary = 2;
 constexpr int kRegionWithoutCode = 2;
 constexpr INT_PTR kEndedUnseen = 1;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "devaccess/kvo_object_ids.h"
+#include "plugin/workbay_host.h"
 
 class ADevice;
 class AWorkbayHost;
@@ -21,7 +22,6 @@ enum ServicePage {
     PAGE_PQ_DIAGNOSTIC = 1409,
 };
 
-inline constexpr int kReachThroughLibrary = 2;
 // The reach answer of a printer reached through its own device id (the information dialogs).
 inline constexpr int kReachThroughDeviceId = 1;
 
