@@ -1,5 +1,6 @@
 #include "devaccess/device_id.h"
 
+#include <cstring>
 #include <new>
 
 #include "devaccess/device_port.h"
@@ -11,19 +12,29 @@ std::string CDeviceId::GetValue(const char* key, char separator, char terminator
     // after a terminator, so a key that is the tail of another key ("S" in "CLS") never matches.
     const std::string_view text = text_;
     const std::string_view name = key;
-    const std::string_view ending(&terminator, 1);
+    // Keys are a few letters: compared a byte at a time, which costs less than a call.
     const auto named_at = [&](std::size_t at) {
-        return text.size() - at > name.size() && text.substr(at, name.size()) == name &&
-               text[at + name.size()] == separator;
+        if (text.size() - at <= name.size() || text[at + name.size()] != separator) return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (text[at + i] != name[i]) return false;
+        return true;
+    };
+    // A terminator that is always a character of its own is found by a byte search; one that can
+    // be part of a double-byte character is found by the text search, which knows.
+    const bool terminator_alone = win::mb_stands_alone(terminator);
+    const auto terminator_from = [&](std::size_t from) {
+        if (!terminator_alone) return win::mb_find(text, std::string_view(&terminator, 1), from);
+        const void* at = std::memchr(text.data() + from, terminator, text.size() - from);
+        return at == nullptr ? win::npos : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
     };
     std::size_t field = 0;
     while (!named_at(field)) {
-        const std::size_t end = win::mb_find(text, ending, field);
+        const std::size_t end = terminator_from(field);
         if (end == win::npos) return {};
         field = end + 1;
     }
     const std::size_t start = field + name.size() + 1;
-    const std::size_t end = win::mb_find(text, ending, start);
+    const std::size_t end = terminator_from(start);
     return text_.substr(start, end == win::npos ? std::string::npos : end - start);
 }
 

@@ -33,7 +33,7 @@ public:
     virtual std::optional<std::uint16_t> encode(char16_t unit) const = 0;
 
     // The same answers as is_lead_byte and is_trail_byte from a table, without a call: what the
-    // text routines ask of every byte.
+    // text routines ask of every byte. A code page without lead bytes has no trail bytes either.
     bool leads(unsigned char byte) const { return (byte_kinds_[byte] & kLead) != 0; }
     bool trails(unsigned char byte) const { return (byte_kinds_[byte] & kTrail) != 0; }
 

@@ -86,6 +86,24 @@ TEST(DeviceId, ASeparatorAfterALeadByteStillEndsTheField) {
     machine::install(std::make_unique<machine::Machine>());
 }
 
+TEST(DeviceId, ATerminatorThatCanTrailEndsAFieldOnlyAsACharacterOfItsOwn) {
+    // '|' is a trail byte in the double-byte code page: after 0x81 it is half of a character, so
+    // the first "b" there is inside the value of "a".
+    const struct {
+        unsigned code_page;
+        const char* a;
+        const char* b;
+    } cases[] = {{1252, "\x81", "1"}, {932, "\x81|b=1", "2"}};
+    for (const auto& c : cases) {
+        machine::install(std::make_unique<machine::Machine>());
+        ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(c.code_page));
+        const CDeviceId id("a=\x81|b=1|b=2|");
+        EXPECT_EQ(id.GetValue("a", '=', '|'), c.a) << c.code_page;
+        EXPECT_EQ(id.GetValue("b", '=', '|'), c.b) << c.code_page;
+    }
+    machine::install(std::make_unique<machine::Machine>());
+}
+
 TEST(DeviceId, CreateNeedsAText) {
     EXPECT_EQ(CreateDeviceId(nullptr), nullptr);
     EXPECT_EQ(CreateDeviceId(""), nullptr);

@@ -148,16 +148,22 @@ std::size_t plain_find(std::string_view text, std::string_view what, std::size_t
     return found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
+bool stands_alone(const machine::CodePage& page, char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return !page.leads(value) && !page.trails(value);
+}
+
 }  // namespace
+
+bool mb_stands_alone(char byte) { return stands_alone(code_page(), byte); }
 
 std::size_t mb_find(std::string_view text, std::string_view what, std::size_t from) {
     const auto& page = code_page();
     // Without lead bytes every byte starts a character, so a plain search is exact; so it is
     // for text that starts with a byte that can neither lead nor trail (';' in a device id): no
     // character can take that byte in.
-    const bool starts_a_character =
-        !what.empty() && !page.leads(byte_at(what, 0)) && !page.trails(byte_at(what, 0));
-    if (!page.has_lead_bytes() || starts_a_character) return plain_find(text, what, from);
+    if (what.empty() ? !page.has_lead_bytes() : stands_alone(page, what[0]))
+        return plain_find(text, what, from);
     // Otherwise a plain search proposes each place, and a walk over the characters, never
     // going back, says whether a character starts there.
     std::size_t start = 0;

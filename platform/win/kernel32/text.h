@@ -43,6 +43,9 @@ std::size_t mb_char_length(std::string_view text, std::size_t pos);
 // The start of the character before the one at `pos` (pos > 0).
 std::size_t mb_previous(std::string_view text, std::size_t pos);
 
+// Whether `byte` is a character wherever it stands: it neither leads nor trails a double-byte
+// character, so a plain byte search for it finds only character starts.
+bool mb_stands_alone(char byte);
 // The first place at or after `from` where `what` starts at a character boundary of `text`
 // (a trail byte is never taken for a character), or npos. An empty `what` is found at `from`.
 std::size_t mb_find(std::string_view text, std::string_view what, std::size_t from = 0);
