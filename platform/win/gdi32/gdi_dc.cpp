@@ -79,25 +79,25 @@ bool DeviceContext::drawable(int x, int y) const {
 HGDIOBJ DeviceContext::select(HGDIOBJ object_handle) {
     auto object = find_object(object_handle);
     if (!object) return nullptr;
-    if (auto pen_obj = std::dynamic_pointer_cast<Pen>(object)) {
+    if (auto pen_obj = object_as<Pen>(object)) {
         HGDIOBJ previous = state.pen;
         swap_selection(state.pen_object, pen_obj);
         state.pen = static_cast<HPEN>(object_handle);
         return previous;
     }
-    if (auto brush_obj = std::dynamic_pointer_cast<Brush>(object)) {
+    if (auto brush_obj = object_as<Brush>(object)) {
         HGDIOBJ previous = state.brush;
         swap_selection(state.brush_object, brush_obj);
         state.brush = static_cast<HBRUSH>(object_handle);
         return previous;
     }
-    if (auto font_obj = std::dynamic_pointer_cast<Font>(object)) {
+    if (auto font_obj = object_as<Font>(object)) {
         HGDIOBJ previous = state.font;
         swap_selection(state.font_object, font_obj);
         state.font = static_cast<HFONT>(object_handle);
         return previous;
     }
-    if (auto next = std::dynamic_pointer_cast<Bitmap>(object)) {
+    if (auto next = object_as<Bitmap>(object)) {
         if (kind != DcKind::memory) return nullptr;
         if (bitmap == object_handle) return bitmap;
         HDC expected = nullptr;

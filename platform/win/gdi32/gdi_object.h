@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "win/gdi32/gdi.h"
 #include "win/gdi32/gdi_surface.h"
@@ -63,9 +65,17 @@ public:
 void* add_object(std::shared_ptr<Object> object);
 // The object behind a handle, or null (unknown handle or stock index).
 std::shared_ptr<Object> find_object(const void* handle);
+// The object as its own class, or null. Every object class is final, so comparing the dynamic
+// type is exact, and cheaper than a cast that searches the class tree.
+template <class T>
+std::shared_ptr<T> object_as(std::shared_ptr<Object> object) {
+    static_assert(std::is_final_v<T>);
+    if (!object || typeid(*object) != typeid(T)) return nullptr;
+    return std::static_pointer_cast<T>(std::move(object));
+}
 template <class T>
 std::shared_ptr<T> find_as(const void* handle) {
-    return std::dynamic_pointer_cast<T>(find_object(handle));
+    return object_as<T>(find_object(handle));
 }
 // Drops the table's reference; false when the handle is unknown.
 bool remove_object(const void* handle);

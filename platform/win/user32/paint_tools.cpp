@@ -6,6 +6,7 @@
 
 #include "win/gdi32/gdi_dc.h"
 #include "win/gdi32/gdi_object.h"
+#include "win/gdi32/gdi_raster.h"
 #include "win/user32/window_system.h"
 
 namespace {
@@ -43,13 +44,19 @@ COLORREF system_color(int index) {
 
 constexpr int kColors = 25;
 
+void fill_on(win::gdi::DeviceContext& context, const RECT& rect, COLORREF color) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    win::gdi::fill_logical_rect(context, rect, color);
+}
+
 // One-pixel lines along the top and left edge in one colour, the bottom and right in another.
 void line_pair(HDC dc, const RECT& r, COLORREF top_left, COLORREF bottom_right) {
-    using win::ui::fill;
-    fill(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, top_left);
-    fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
-    fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
-    fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottom_right);
+    const auto context = win::gdi::find_dc(dc);
+    if (!context) return;
+    fill_on(*context, RECT{r.left, r.top, r.right - 1, r.top + 1}, top_left);
+    fill_on(*context, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
+    fill_on(*context, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
+    fill_on(*context, RECT{r.right - 1, r.top, r.right, r.bottom}, bottom_right);
 }
 
 }  // namespace
@@ -71,10 +78,7 @@ HBRUSH GetSysColorBrush(int index) {
 namespace win::ui {
 
 void fill(HDC dc, const RECT& rect, COLORREF color) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    const COLORREF kept = SetBkColor(dc, color);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    SetBkColor(dc, kept);
+    if (const auto context = gdi::find_dc(dc)) fill_on(*context, rect, color);
 }
 
 RECT inside(const RECT& rect, int by) {

@@ -10,6 +10,7 @@
 
 namespace win::ui {
 
+// A rectangle of one colour in the context's logical units, within what it may draw.
 void fill(HDC dc, const RECT& rect, COLORREF color);
 
 // The edges of Windows' 3-D look, each one or two pixels wide inside `rect`.
