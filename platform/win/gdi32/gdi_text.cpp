@@ -68,26 +68,49 @@ std::int64_t run_width(const Run& run, const Face& font) {
     return w;
 }
 
+// Where a run's ink may land: the surface, the area the context may draw and the run's clip,
+// with the text colour as the surface stores it.
+struct InkArea {
+    Surface& surface;
+    RECT area;
+    std::uint32_t ink;
+
+    InkArea(DeviceContext& dc, const RECT* clip)
+        : surface(*dc.surface()), area(dc.drawable_rect()), ink(surface.value_of(dc.state.text_color)) {
+        if (clip)
+            area = RECT{std::max(area.left, clip->left), std::max(area.top, clip->top),
+                        std::min(area.right, clip->right), std::min(area.bottom, clip->bottom)};
+    }
+
+    // Sets the dots of `mask` (columns of a row, one byte each) whose row starts at (x, y).
+    void dots(std::int64_t x, std::int64_t y, const std::uint8_t* mask, int columns) const {
+        if (y < area.top || y >= area.bottom) return;
+        const std::int64_t first = std::max<std::int64_t>(0, area.left - x);
+        const std::int64_t last = std::min<std::int64_t>(columns, area.right - x);
+        std::uint32_t* row = surface.row(static_cast<int>(y));
+        for (std::int64_t c = first; c < last; ++c)
+            if (mask[c]) row[x + c] = ink;
+    }
+
+    // A line of `length` dots from (x, y).
+    void line(std::int64_t x, std::int64_t y, std::int64_t length) const {
+        if (y < area.top || y >= area.bottom) return;
+        const std::int64_t first = std::max<std::int64_t>(x, area.left);
+        const std::int64_t last = std::min<std::int64_t>(x + length, area.right);
+        std::uint32_t* row = surface.row(static_cast<int>(y));
+        for (std::int64_t c = first; c < last; ++c) row[c] = ink;
+    }
+};
+
 // Draws one glyph whose pen starts at surface point (x, y), the top of its line's cell.
-void draw_glyph(DeviceContext& dc, std::int64_t x, std::int64_t y, const Glyph& glyph, std::int64_t advance,
-                bool underline, const FontMetrics& m, const RECT* clip) {
-    RECT area = dc.drawable_rect();
-    if (clip)
-        area = RECT{std::max(area.left, clip->left), std::max(area.top, clip->top), std::min(area.right, clip->right),
-                    std::min(area.bottom, clip->bottom)};
-    Surface& surface = *dc.surface();
-    const std::uint32_t ink = surface.value_of(dc.state.text_color);
-    auto dot = [&](std::int64_t px, std::int64_t py) {
-        if (px >= area.left && px < area.right && py >= area.top && py < area.bottom)
-            surface.row(static_cast<int>(py))[px] = ink;
-    };
+void draw_glyph(const InkArea& to, std::int64_t x, std::int64_t y, const Glyph& glyph, std::int64_t advance,
+                bool underline, const FontMetrics& m) {
     const std::int64_t left = x + glyph.left;
     const std::int64_t top = y + m.ascent - glyph.top;
     for (int r = 0; r < glyph.rows; ++r)
-        for (int c = 0; c < glyph.width; ++c)
-            if (glyph.ink[static_cast<std::size_t>(r * glyph.width + c)]) dot(left + c, top + r);
-    if (underline || m.underline)
-        for (std::int64_t c = 0; c < advance; ++c) dot(x + c, y + m.ascent + 1);
+        to.dots(left, top + r, glyph.ink.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(glyph.width),
+                glyph.width);
+    if (underline || m.underline) to.line(x, y + m.ascent + 1, advance);
 }
 
 std::int64_t advances_width(const INT* advances, std::size_t count) {
@@ -105,6 +128,8 @@ void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run,
     const RECT logical{clamp_coord(x), clamp_coord(y), clamp_coord(x + width), clamp_coord(y + m.height)};
     const RECT box = dc.to_device_rect(logical);
     if (opaque) fill_device_rect(dc, box, dc.state.bk_color, clip);
+    if (!dc.surface()) return;
+    const InkArea to(dc, clip);
     std::int64_t offset = 0;
     for (std::size_t i = 0; i < run.chars.size(); i += char_bytes(run, i)) {
         const std::size_t n = char_bytes(run, i);
@@ -117,7 +142,7 @@ void draw_run(DeviceContext& dc, std::int64_t x, std::int64_t y, const Run& run,
             const bool u = i < run.underlined.size() && run.underlined[i];
             // A mirrored context mirrors the run's box, not the reading order within it: the
             // characters still run left to right on the surface, so the text stays readable.
-            draw_glyph(dc, box.left + offset, box.top, glyph, advance, u, m, clip);
+            draw_glyph(to, box.left + offset, box.top, glyph, advance, u, m);
         }
         offset += advance;
     }
