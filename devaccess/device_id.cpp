@@ -1,10 +1,15 @@
 #include "devaccess/device_id.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "devaccess/device_port.h"
 #include "win/kernel32/text.h"
+
+CDeviceId::CDeviceId(std::string text)
+    : text_(std::move(text)),
+      ascii_(std::all_of(text_.begin(), text_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {}
 
 std::string CDeviceId::GetValue(const char* key, char separator, char terminator) const {
     if (key == nullptr) return {};
@@ -21,7 +26,7 @@ std::string CDeviceId::GetValue(const char* key, char separator, char terminator
     };
     // A terminator that is always a character of its own is found by a byte search; one that can
     // be part of a double-byte character is found by the text search, which knows.
-    const bool terminator_alone = win::mb_stands_alone(terminator);
+    const bool terminator_alone = ascii_ || win::mb_stands_alone(terminator);
     const auto terminator_from = [&](std::size_t from) {
         if (!terminator_alone) return win::mb_find(text, std::string_view(&terminator, 1), from);
         const void* at = std::memchr(text.data() + from, terminator, text.size() - from);

@@ -25,7 +25,7 @@ public:
 
 class CDeviceId final : public ADeviceId {
 public:
-    explicit CDeviceId(std::string text) : text_(std::move(text)) {}
+    explicit CDeviceId(std::string text);
     std::string GetManufacturer() const override { return GetValue("MFG", ':', ';'); }
     std::string GetModel() const override { return GetValue("MDL", ':', ';'); }
     std::string GetCommandSet() const override { return GetValue("CMD", ':', ';'); }
@@ -40,6 +40,9 @@ public:
 
 private:
     std::string text_;
+    // Whether every byte is below 0x80: then no byte can lead or trail a double-byte character in
+    // any code page, and a field's ends are found by byte search without asking the code page.
+    bool ascii_;
 };
 
 // The longest device id a port is asked for.

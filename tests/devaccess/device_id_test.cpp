@@ -88,18 +88,22 @@ TEST(DeviceId, ASeparatorAfterALeadByteStillEndsTheField) {
 
 TEST(DeviceId, ATerminatorThatCanTrailEndsAFieldOnlyAsACharacterOfItsOwn) {
     // '|' is a trail byte in the double-byte code page: after 0x81 it is half of a character, so
-    // the first "b" there is inside the value of "a".
+    // the first "b" there is inside the value of "a". Without a byte above 0x7F it ends fields in
+    // both code pages.
     const struct {
         unsigned code_page;
+        const char* text;
         const char* a;
         const char* b;
-    } cases[] = {{1252, "\x81", "1"}, {932, "\x81|b=1", "2"}};
+    } cases[] = {{1252, "a=\x81|b=1|b=2|", "\x81", "1"},
+                 {932, "a=\x81|b=1|b=2|", "\x81|b=1", "2"},
+                 {932, "a=x|b=1|b=2|", "x", "1"}};
     for (const auto& c : cases) {
         machine::install(std::make_unique<machine::Machine>());
         ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(c.code_page));
-        const CDeviceId id("a=\x81|b=1|b=2|");
-        EXPECT_EQ(id.GetValue("a", '=', '|'), c.a) << c.code_page;
-        EXPECT_EQ(id.GetValue("b", '=', '|'), c.b) << c.code_page;
+        const CDeviceId id(c.text);
+        EXPECT_EQ(id.GetValue("a", '=', '|'), c.a) << c.code_page << " " << c.text;
+        EXPECT_EQ(id.GetValue("b", '=', '|'), c.b) << c.code_page << " " << c.text;
     }
     machine::install(std::make_unique<machine::Machine>());
 }
