@@ -1,13 +1,12 @@
 // Image lists: copies of pictures of one size, kept by index and drawn on request.
 #include <algorithm>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "machine/machine.h"
 #include "win/comctl32/common_controls.h"
+#include "win/comctl32/handle_table.h"
 #include "win/error.h"
 #include "win/gdi32/gdi.h"
 
@@ -23,36 +22,7 @@ struct ImageList {
 };
 
 // The machine's image lists by handle.
-class ImageLists {
-  public:
-    explicit ImageLists(machine::Machine&) {}
-
-    HIMAGELIST add(std::shared_ptr<ImageList> list) {
-        std::lock_guard guard(lock_);
-        const auto key = next_;
-        next_ += 4;
-        lists_[key] = std::move(list);
-        return reinterpret_cast<HIMAGELIST>(key);
-    }
-    std::shared_ptr<ImageList> find(HIMAGELIST handle) {
-        std::lock_guard guard(lock_);
-        const auto found = lists_.find(reinterpret_cast<std::uintptr_t>(handle));
-        return found == lists_.end() ? nullptr : found->second;
-    }
-    std::shared_ptr<ImageList> take(HIMAGELIST handle) {
-        std::lock_guard guard(lock_);
-        const auto found = lists_.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == lists_.end()) return nullptr;
-        auto list = std::move(found->second);
-        lists_.erase(found);
-        return list;
-    }
-
-  private:
-    std::mutex lock_;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<ImageList>> lists_;
-    std::uintptr_t next_ = 0x30010;
-};
+using ImageLists = HandleTable<HIMAGELIST, ImageList, 0x30010>;
 
 ImageLists& image_lists() { return machine::current().part<ImageLists>(); }
 

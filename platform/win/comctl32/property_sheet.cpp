@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "machine/machine.h"
+#include "win/comctl32/handle_table.h"
 #include "win/error.h"
 #include "win/kernel32/resource.h"
 #include "win/user32/controls.h"
@@ -35,31 +34,7 @@ class PageDescription {
 };
 
 // The machine's pages by handle.
-class PropertyPages {
-  public:
-    explicit PropertyPages(machine::Machine&) {}
-    HPROPSHEETPAGE add(std::shared_ptr<PageDescription> page) {
-        std::lock_guard guard(lock_);
-        const auto key = next_;
-        next_ += 4;
-        pages_[key] = std::move(page);
-        return reinterpret_cast<HPROPSHEETPAGE>(key);
-    }
-    std::shared_ptr<PageDescription> find(HPROPSHEETPAGE handle) {
-        std::lock_guard guard(lock_);
-        const auto found = pages_.find(reinterpret_cast<std::uintptr_t>(handle));
-        return found == pages_.end() ? nullptr : found->second;
-    }
-    bool remove(HPROPSHEETPAGE handle) {
-        std::lock_guard guard(lock_);
-        return pages_.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
-    }
-
-  private:
-    std::mutex lock_;
-    std::unordered_map<std::uintptr_t, std::shared_ptr<PageDescription>> pages_;
-    std::uintptr_t next_ = 0x40010;
-};
+using PropertyPages = HandleTable<HPROPSHEETPAGE, PageDescription, 0x40010>;
 
 PropertyPages& property_pages() { return machine::current().part<PropertyPages>(); }
 
@@ -173,7 +148,7 @@ HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA page) {
 }
 
 BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page) {
-    if (win::property_pages().remove(page)) return TRUE;
+    if (win::property_pages().take(page)) return TRUE;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
 }

@@ -185,10 +185,11 @@ std::shared_ptr<win::FileObject> file_of(HANDLE file) {
     return object;
 }
 
-}  // namespace
-
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read, LPOVERLAPPED overlapped) {
-    if (read != nullptr) *read = 0;
+// What a read and a write share: the checks of their arguments and the count of bytes moved,
+// zero on any failure before the move. `move(object, buffer, size, done)` moves them.
+template <class Buffer, class Move>
+BOOL transfer(HANDLE file, Buffer buffer, DWORD size, LPDWORD count, LPOVERLAPPED overlapped, Move move) {
+    if (count != nullptr) *count = 0;
     auto object = file_of(file);
     if (!object) return FALSE;
     if (overlapped != nullptr || (buffer == nullptr && size > 0)) {
@@ -196,21 +197,23 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read, LPOVERLAPPED
         return FALSE;
     }
     DWORD done = 0;
-    const bool ok = object->read(buffer, size, done);
-    if (read != nullptr) *read = done;
+    const bool ok = move(*object, buffer, size, done);
+    if (count != nullptr) *count = done;
     return ok ? TRUE : FALSE;
 }
 
+}  // namespace
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read, LPOVERLAPPED overlapped) {
+    return transfer(file, buffer, size, read, overlapped,
+                    [](win::FileObject& object, LPVOID into, DWORD length, DWORD& done) {
+                        return object.read(into, length, done);
+                    });
+}
+
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
-    if (written != nullptr) *written = 0;
-    auto object = file_of(file);
-    if (!object) return FALSE;
-    if (overlapped != nullptr || (buffer == nullptr && size > 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DWORD done = 0;
-    const bool ok = object->write(buffer, size, done);
-    if (written != nullptr) *written = done;
-    return ok ? TRUE : FALSE;
+    return transfer(file, buffer, size, written, overlapped,
+                    [](win::FileObject& object, LPCVOID from, DWORD length, DWORD& done) {
+                        return object.write(from, length, done);
+                    });
 }
