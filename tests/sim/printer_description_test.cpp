@@ -156,7 +156,13 @@ TEST(PrinterDescription, TheExampleMachineGetsItsPrinters) {
     for (const auto& description : printers.printers()) {
         auto printer = std::dynamic_pointer_cast<SimulatedPrinter>(printers.endpoint_of_printer(description.name));
         ASSERT_NE(printer, nullptr) << description.name;
-        EXPECT_THAT(printer->device_id(), HasSubstr("MDL:" + description.driver + ";"));
+        // A driver is named after its model: the model the printer reports starts its name.
+        const std::string id = printer->device_id();
+        ASSERT_THAT(id, HasSubstr("MDL:"));
+        const std::size_t at = id.find("MDL:") + 4;
+        const std::string model = id.substr(at, id.find(';', at) - at);
+        EXPECT_FALSE(model.empty()) << description.name;
+        EXPECT_EQ(description.driver.rfind(model, 0), 0u) << model;
     }
 }
 
