@@ -70,7 +70,9 @@ std::shared_ptr<Object> find_object(const void* handle);
 template <class T>
 std::shared_ptr<T> object_as(std::shared_ptr<Object> object) {
     static_assert(std::is_final_v<T>);
-    if (!object || typeid(*object) != typeid(T)) return nullptr;
+    if (!object) return nullptr;
+    const Object& held = *object;
+    if (typeid(held) != typeid(T)) return nullptr;
     return std::static_pointer_cast<T>(std::move(object));
 }
 template <class T>
