@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "devaccess/device_id_corpus.h"
 #include "devaccess/device_status.h"
 #include "devaccess/feature_info.h"
+#include "machine/machine.h"
+#include "machine/system.h"
 
 namespace {
 
@@ -52,29 +55,36 @@ TEST_P(DeviceIdCorpus, LookupAndDecodersHoldOnRealDeviceIds) {
     }
     const std::vector<std::string> ids = pt_test::Collect(corpus);
     ASSERT_GT(ids.size(), 100u) << corpus.folder;
-    std::size_t withModel = 0;
-    for (const std::string& text : ids) {
-        ADeviceId* id = CreateDeviceId(text.c_str());
-        if (text.empty()) {
-            EXPECT_EQ(id, nullptr);
-            continue;
-        }
-        ASSERT_NE(id, nullptr) << text;
-        EXPECT_EQ(id->GetManufacturer(), FieldByFields(text, "MFG")) << text;
-        EXPECT_EQ(id->GetModel(), FieldByFields(text, "MDL")) << text;
-        EXPECT_EQ(id->GetCommandSet(), FieldByFields(text, "CMD")) << text;
-        if (!id->GetModel().empty()) ++withModel;
+    // ';' and ':' never trail a double-byte character, so both code pages read the same fields.
+    for (const unsigned codePage : {1252u, 932u}) {
+        SCOPED_TRACE(codePage);
+        machine::install(std::make_unique<machine::Machine>());
+        ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(codePage));
+        std::size_t withModel = 0;
+        for (const std::string& text : ids) {
+            ADeviceId* id = CreateDeviceId(text.c_str());
+            if (text.empty()) {
+                EXPECT_EQ(id, nullptr);
+                continue;
+            }
+            ASSERT_NE(id, nullptr) << text;
+            EXPECT_EQ(id->GetManufacturer(), FieldByFields(text, "MFG")) << text;
+            EXPECT_EQ(id->GetModel(), FieldByFields(text, "MDL")) << text;
+            EXPECT_EQ(id->GetCommandSet(), FieldByFields(text, "CMD")) << text;
+            if (!id->GetModel().empty()) ++withModel;
 
-        // The decoders take whatever the fields hold without reading past them.
-        DestroyDeviceStatus(ParseDeviceStatus(id->GetStatus().c_str()));
-        DestroyFeatureInfo(ParseFeatureInfo(id->GetFeatures().c_str()));
-        std::string entry;
-        FindFeatureEntry(entry, id->GetFeatures().c_str(), 14);
-        const CBitSet bits(entry.c_str(), static_cast<unsigned>(entry.size()), CBitSet::HEX);
-        (void)bits.GetRange(0, 16);
-        DestroyDeviceId(id);
+            // The decoders take whatever the fields hold without reading past them.
+            DestroyDeviceStatus(ParseDeviceStatus(id->GetStatus().c_str()));
+            DestroyFeatureInfo(ParseFeatureInfo(id->GetFeatures().c_str()));
+            std::string entry;
+            FindFeatureEntry(entry, id->GetFeatures().c_str(), 14);
+            const CBitSet bits(entry.c_str(), static_cast<unsigned>(entry.size()), CBitSet::HEX);
+            (void)bits.GetRange(0, 16);
+            DestroyDeviceId(id);
+        }
+        EXPECT_GT(withModel, ids.size() / 2) << corpus.package;
     }
-    EXPECT_GT(withModel, ids.size() / 2) << corpus.package;
+    machine::install(std::make_unique<machine::Machine>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, DeviceIdCorpus, ::testing::Values(0, 1),
