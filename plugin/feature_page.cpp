@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "devaccess/device.h"
 #include "fw/app.h"
 #include "plugin/registry_readers.h"
 #include "plugin/ui_helpers.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kPortTypeNetwork = 3;
 constexpr int kGroupSpacing = 30;
 constexpr int kBoxAboveButton = 20;
 constexpr int kBoxBelowButton = 10;
@@ -93,7 +93,7 @@ bool CKAVWorkbayPluginDlg::LoadFeatures() {
                 const bool dropped =
                     (std::strcmp(row.key, "USAGETALLY") == 0 && !usageInstalled) ||
                     (std::strcmp(row.key, "NETWORKDIAGNOSTIC") == 0 &&
-                     portType != kPortTypeNetwork);
+                     portType != PORT_TYPE_NETWORK);
                 if (!dropped) {
                     features.Add(row);
                     ++appended;

@@ -3,9 +3,6 @@
 
 #include <cstring>
 
-namespace {
-}
-
 ADevice* CreateHostDevice(AWorkbayHost* host, const char* section) {
     if (host == nullptr) return nullptr;
     const char* configFile = host->GetConfigFile();

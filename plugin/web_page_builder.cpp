@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "devaccess/device.h"
 #include "devaccess/spooler_helpers.h"
 #include "fw/app.h"
 #include "plugin/host_address.h"
@@ -138,7 +139,7 @@ BOOL CWebPageBuilder::BuildAndOpen(bool& fetchFailed) {
     if (IsRightToLeft()) ReplaceFirst(page, kLeftToRight, kRightToLeft);
     WriteDisclaimerPage();
     ReplaceFirst(page, "[DISCLAIMER_LINK]", "Disclaimer.html");
-    if (host_->GetPortType() == 3 && usageMode == 1) {
+    if (host_->GetPortType() == PORT_TYPE_NETWORK && usageMode == 1) {
         ReplaceFirst(page, "[AUTOSEND]", LoadResourceString(IDS_AUTOSEND_TEXT));
         keepOut("[AUTOSEND_STATEMENT]", kAutoSendMarker, GetAutoSendUrl());
         ReplaceFirst(page, "[AUTOSEND_LINK]", LoadResourceString(IDS_AUTOSEND_LINK));
@@ -254,8 +255,9 @@ CString CWebPageBuilder::LoadHtmlResource(HMODULE module, UINT id) {
 
 void CWebPageBuilder::ShowFetchFailure() {
     const char* printer = host_->GetPrinterName();
-    const UINT text = host_->QueryReach(section_, host_->GetConfigFile()) == 2 ? IDS_NO_TWO_WAY_LINK
-                                                                                : IDS_NOT_USB_OR_WIRELESS;
+    const UINT text = host_->QueryReach(section_, host_->GetConfigFile()) == kReachThroughLibrary
+                           ? IDS_NO_TWO_WAY_LINK
+                           : IDS_NOT_USB_OR_WIRELESS;
     ShowMessage(nullptr, text, printer, MB_OK);
 }
 
