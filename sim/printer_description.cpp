@@ -163,9 +163,10 @@ PrinterState kind_defaults(const std::string& kind) {
         state.status_version = 2;
         // Its status layout has pen codes for black, cyan, magenta and yellow pens only, so it
         // carries one printhead per ink, beside the supply of that ink.
+        const std::vector<Pen> default_pens = std::move(state.pens);
         state.pens.clear();
         for (const PenKind pen_kind : {PenKind::printhead, PenKind::supply}) {
-            for (const Pen& pen : default_printer_state().pens) {
+            for (const Pen& pen : default_pens) {
                 if (pen.kind != PenKind::supply) continue;
                 Pen copy = pen;
                 copy.kind = pen_kind;
