@@ -1,6 +1,7 @@
 // The machine's printers as the host offers them.
 #include "host/machine_printers.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
@@ -16,6 +17,7 @@ constexpr int kPortLpt = 1;
 constexpr int kPortUsb = 2;
 constexpr int kPortNetwork = 3;
 constexpr int kPortBluetooth = 4;
+constexpr int kPortBluetoothWidcomm = 5;
 constexpr int kPortIeee1394 = 6;
 constexpr int kReachPort = 1;
 
@@ -59,7 +61,7 @@ std::string port_type_name(int port_type) {
         case kPortUsb: return "USB";
         case kPortNetwork: return "network";
         case kPortBluetooth:
-        case 5: return "Bluetooth";
+        case kPortBluetoothWidcomm: return "Bluetooth";
         case kPortIeee1394: return "IEEE 1394";
         default: return "unknown";
     }
@@ -103,9 +105,9 @@ std::string printers_text(const std::vector<MachinePrinter>& printers) {
             << reach << "\n";
     };
     row("printer", "port", "port type", "model", "language", "reach");
-    auto& machine_printers = machine::current().part<machine::Printers>();
+    auto& printers_of_machine = machine::current().part<machine::Printers>();
     for (const auto& p : printers) {
-        const auto endpoint = machine_printers.endpoint_of_printer(p.name);
+        const auto endpoint = printers_of_machine.endpoint_of_printer(p.name);
         const std::string languages = endpoint ? languages_of(endpoint->device_id()) : "";
         row(p.name, p.port, std::to_string(p.port_type) + " " + port_type_name(p.port_type),
             p.model.empty() ? "-" : p.model, languages.empty() ? "-" : languages,
