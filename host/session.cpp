@@ -1,21 +1,20 @@
 // The reference host's run.
 #include "host/session.h"
 
-#include "host/machine_printers.h"
-#include "host/setup_check.h"
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
 
+#include "host/machine_printers.h"
+#include "host/setup_check.h"
 #include "machine/machine.h"
 #include "machine/printers.h"
 #include "machine/shell.h"
 #include "machine/user.h"
 #include "printer_description.h"
+#include "res/resource.h"
 #include "win/error.h"
 #include "win/kernel32/module.h"
 #include "win/kernel32/resource.h"
@@ -30,6 +29,12 @@ namespace {
 
 // How long a press waits for the plug-in's workers before it takes their messages again.
 constexpr DWORD kWorkerPollMs = 10;
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : separator) + part;
+    return text;
+}
 
 template <class Proc>
 Proc entry_point(HMODULE module, const char* name) {
@@ -59,7 +64,11 @@ struct Session::Happenings {
         for (; openings_seen_ < openings.size(); ++openings_seen_, ++events_)
             out_ << describe(openings[openings_seen_]) << "\n";
     }
-    void noticed() { ++events_; }
+    // A box or dialog comes up: what happened before it is said first, and it counts too.
+    void question_seen() {
+        flush();
+        ++events_;
+    }
     std::uint64_t events() {
         flush();
         return events_;
@@ -99,8 +108,7 @@ public:
     explicit TerminalPerson(std::shared_ptr<Session::Happenings> happenings)
         : happenings_(std::move(happenings)) {}
     std::optional<std::string> ask(const machine::UserQuestion& question) override {
-        happenings_->flush();
-        happenings_->noticed();
+        happenings_->question_seen();
         std::cout << machine::describe(question) << "\nyour step> " << std::flush;
         std::string line;
         if (!std::getline(std::cin, line)) return std::nullopt;
@@ -108,8 +116,7 @@ public:
     }
     void refuse(const std::string& why) override { std::cout << "  (" << why << ")\n"; }
     void show(const machine::UserQuestion& question) override {
-        happenings_->flush();
-        happenings_->noticed();
+        happenings_->question_seen();
         std::cout << machine::describe(question) << "\n";
     }
 
@@ -126,13 +133,11 @@ public:
         : out_(out), err_(err), happenings_(std::move(happenings)), pictures_(std::move(pictures)) {}
     std::optional<std::string> ask(const machine::UserQuestion&) override { return std::nullopt; }
     void show(const machine::UserQuestion& question) override {
-        happenings_->flush();
-        happenings_->noticed();
+        happenings_->question_seen();
         out_ << machine::describe(question) << "\n";
     }
     void answered(const machine::UserQuestion& question, const machine::UserStep& step) override {
-        happenings_->flush();
-        happenings_->noticed();
+        happenings_->question_seen();
         out_ << machine::describe(question) << "\n";
         if (!pictures_.empty() && question.kind == machine::UserQuestion::Kind::dialog) picture_dialog();
         out_ << "  <- " << step.written << "\n";
@@ -158,7 +163,7 @@ private:
 
 // Texts the plug-in shows, without a warning icon, when an action failed: no two-way link, not
 // connected by USB or wireless, no wireless, the usage service not set up.
-constexpr UINT kFailureTexts[] = {7594, 9044, 7595, 8548};
+constexpr UINT kFailureTexts[] = {IDS_NO_TWO_WAY_LINK, IDS_NOT_USB_OR_WIRELESS, 7595, 8548};
 
 }  // namespace
 
@@ -185,10 +190,7 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
             happenings_->set_progress(progress_.get());
         }
     }
-    const std::string machine_ini =
-        (std::filesystem::path(machine::current().folder()) / "machine.ini").string();
-    const SetupFindings findings =
-        check_setup(machine_ini, options.config_file, !options.printer.empty());
+    const SetupFindings findings = check_setup(options.config_file, !options.printer.empty());
     for (const auto& warning : findings.warnings) err_ << warning << "\n";
     std::vector<std::string> errors = findings.errors;
     std::optional<MachinePrinter> chosen;
@@ -200,11 +202,7 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
         std::string error;
         if (!user.add_script(answer, &error)) errors.push_back("--answer: " + error);
     }
-    if (!errors.empty()) {
-        std::string lines = errors.front();
-        for (std::size_t i = 1; i < errors.size(); ++i) lines += "\n" + errors[i];
-        throw SetupError(lines);
-    }
+    if (!errors.empty()) throw SetupError(joined(errors, "\n"));
     host_ = std::make_unique<IniWorkbayHost>(
         std::filesystem::absolute(options.config_file).lexically_normal().string());
     if (chosen) host_->use_printer(chosen->name, chosen->port, chosen->port_type, chosen->reach);
@@ -362,15 +360,17 @@ void Session::print_header() {
 }
 
 std::string Session::failure_shown() const {
+    std::vector<std::string> failure_texts;
+    for (UINT id : kFailureTexts) {
+        char text[512] = "";
+        if (resources_ != nullptr && LoadStringA(resources_, id, text, sizeof text) > 0)
+            failure_texts.push_back(text);
+    }
     for (const auto& box : machine::current().part<machine::User>().message_boxes()) {
         const UINT icon = box.type & MB_ICONMASK;
-        if (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION) return box.text;
-        for (UINT id : kFailureTexts) {
-            char text[512] = "";
-            if (resources_ != nullptr && LoadStringA(resources_, id, text, sizeof text) > 0 &&
-                box.text == text)
-                return box.text;
-        }
+        if (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION ||
+            std::find(failure_texts.begin(), failure_texts.end(), box.text) != failure_texts.end())
+            return box.text;
     }
     return {};
 }
@@ -378,11 +378,7 @@ std::string Session::failure_shown() const {
 ExitCode Session::finish() {
     auto& user = machine::current().part<machine::User>();
     const auto left = user.steps_not_taken();
-    if (!left.empty()) {
-        std::string steps;
-        for (const auto& step : left) steps += (steps.empty() ? "" : "; ") + step;
-        err_ << "workbay: --answer steps never used: " << steps << "\n";
-    }
+    if (!left.empty()) err_ << "workbay: --answer steps never used: " << joined(left, "; ") << "\n";
     const std::string failure = failure_shown();
     if (step_not_taken_ || !user.failures().empty() || !left.empty()) {
         out_ << "workbay: exit 2: a step could not be taken\n";

@@ -33,8 +33,9 @@ std::string trimmed_upper(std::string text) {
     return text;
 }
 
-void check_machine(const std::string& machine_ini, SetupFindings& findings) {
+void check_machine(SetupFindings& findings) {
     const IniFile& description = machine::current().description();
+    const std::string& machine_ini = description.file_name();
     const auto printers = description.sections_with_prefix("Printer ");
     if (printers.empty()) findings.errors.push_back(at(machine_ini, 0, "describes no printer"));
     for (const IniSection* printer : printers) {
@@ -129,10 +130,9 @@ void check_feature_keywords(const IniFile& ini, SetupFindings& findings) {
 
 }  // namespace
 
-SetupFindings check_setup(const std::string& machine_ini, const std::string& config_file,
-                          bool printer_chosen) {
+SetupFindings check_setup(const std::string& config_file, bool printer_chosen) {
     SetupFindings findings;
-    check_machine(machine_ini, findings);
+    check_machine(findings);
     const auto ini = read_configuration(config_file, findings);
     if (!ini) return findings;
     const IniSection* host = ini->section("Workbay");

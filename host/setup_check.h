@@ -13,9 +13,8 @@ struct SetupFindings {
     std::vector<std::string> warnings;  // the plug-in passes over it
 };
 
-// Checks the current machine (read from `machine_ini`) and the configuration file. With
-// `printer_chosen` the printer and its port come from the machine, not from the configuration.
-SetupFindings check_setup(const std::string& machine_ini, const std::string& config_file,
-                          bool printer_chosen);
+// Checks the current machine and the configuration file. With `printer_chosen` the printer and
+// its port come from the machine, not from the configuration.
+SetupFindings check_setup(const std::string& config_file, bool printer_chosen);
 
 }  // namespace workbay
