@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "devaccess/device.h"
 #include "plugin/feature_page.h"
 #include "plugin/file_bytes.h"
 #include "plugin/host_device.h"

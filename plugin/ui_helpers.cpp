@@ -5,12 +5,12 @@
 #include "fw/wnd.h"
 #include "plugin/trans_bmp.h"
 #include "res/resource.h"
-#include "win/kernel32/global_memory.h"
-#include "win/user32/message_box.h"
 #include "win/comdlg32/print_dialog.h"
-#include "win/user32/window.h"
+#include "win/kernel32/global_memory.h"
 #include "win/kernel32/resource.h"
 #include "win/kernel32/text.h"
+#include "win/user32/message_box.h"
+#include "win/user32/window.h"
 
 namespace {
 
