@@ -298,7 +298,7 @@ bool Session::press(const std::string& key_or_row) {
     auto& user = machine::current().part<machine::User>();
     const std::size_t failures = user.failures().size();
     const std::size_t logged = printer_actions();
-    SendMessageA(GetDlgItem(page_, 3317 + row->index), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(page_, IDC_FEATURE_BUTTON1 + row->index), BM_CLICK, 0, 0);
     // A web page is built on a worker, whose result (and the usage survey) comes as a message.
     do {
         pump_messages();
