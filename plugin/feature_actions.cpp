@@ -126,15 +126,9 @@ void CKAVWorkbayPluginDlg::OnFeatureButton(UINT id) {
 }
 
 bool CKAVWorkbayPluginDlg::PrinterAnswers() {
-    ADevice* device = CreateHostDevice(host, name);
     std::string productNumber;
-    const bool answers = device != nullptr && device->GetProductNumber(productNumber);
-    DestroyHostDevice(device);
-    if (!answers) {
-        const bool library = host->QueryReach(name, host->GetConfigFile()) == kReachThroughLibrary;
-        ShowMessage(nullptr, library ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS,
-                    host->GetPrinterName(), MB_OK);
-    }
+    const bool answers = ReadHostProductNumber(host, name, productNumber);
+    if (!answers) ShowPrinterNotAnswering(host, name);
     return answers;
 }
 

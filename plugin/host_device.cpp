@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "plugin/ui_helpers.h"
+#include "res/resource.h"
+#include "win/user32/message_box.h"
+
 ADevice* CreateHostDevice(AWorkbayHost* host, const char* section) {
     if (host == nullptr) return nullptr;
     const char* configFile = host->GetConfigFile();
@@ -37,4 +41,10 @@ bool ReadHostProductNumber(AWorkbayHost* host, const char* section, std::string&
     const bool read = device != nullptr && device->GetProductNumber(productNumber);
     DestroyHostDevice(device);
     return read;
+}
+
+void ShowPrinterNotAnswering(AWorkbayHost* host, const char* section) {
+    const bool library = host->QueryReach(section, host->GetConfigFile()) == kReachThroughLibrary;
+    ShowMessage(nullptr, library ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS,
+                host->GetPrinterName(), MB_OK);
 }

@@ -17,3 +17,7 @@ void DestroyHostDevice(ADevice* device);
 // The printer's product number through a device object made for `section`, which lives only for
 // the read; false when there is no device or the printer does not tell it.
 bool ReadHostProductNumber(AWorkbayHost* host, const char* section, std::string& productNumber);
+// Tells the person that the host's printer did not answer for `section`: that there is no two-way
+// link when the management library serves the section, else that it must be connected by USB or
+// wireless.
+void ShowPrinterNotAnswering(AWorkbayHost* host, const char* section);

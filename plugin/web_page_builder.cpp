@@ -9,6 +9,7 @@
 #include "devaccess/spooler_helpers.h"
 #include "fw/app.h"
 #include "plugin/host_address.h"
+#include "plugin/host_device.h"
 #include "plugin/ui_helpers.h"
 #include "res/resource.h"
 #include "win/kernel32/file.h"
@@ -253,13 +254,7 @@ CString CWebPageBuilder::LoadHtmlResource(HMODULE module, UINT id) {
     return ::LoadHtmlResource(module, id);
 }
 
-void CWebPageBuilder::ShowFetchFailure() {
-    const char* printer = host_->GetPrinterName();
-    const UINT text = host_->QueryReach(section_, host_->GetConfigFile()) == kReachThroughLibrary
-                           ? IDS_NO_TWO_WAY_LINK
-                           : IDS_NOT_USB_OR_WIRELESS;
-    ShowMessage(nullptr, text, printer, MB_OK);
-}
+void CWebPageBuilder::ShowFetchFailure() { ShowPrinterNotAnswering(host_, section_); }
 
 CString CWebPageBuilder::LoadResourceString(UINT id) {
     char buffer[kTextSize] = "";
