@@ -17,10 +17,11 @@ bool split_answers(const std::string& script, std::vector<std::string>& out) {
     return true;
 }
 
-}  // namespace
+// The example machine and configuration of the tree workbay was built from.
+constexpr const char* kDefaultMachineFolder = WORKBAY_EXAMPLES "/machine";
+constexpr const char* kDefaultConfigFile = WORKBAY_EXAMPLES "/workbay.ini";
 
-std::string default_machine_folder() { return WORKBAY_EXAMPLES "/machine"; }
-std::string default_config_file() { return WORKBAY_EXAMPLES "/workbay.ini"; }
+}  // namespace
 
 std::string usage_line() { return "Usage: workbay [options] [steps]; workbay --help for more\n"; }
 
@@ -119,8 +120,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         }
         if (!ok) return std::nullopt;
     }
-    if (options.machine_folder.empty()) options.machine_folder = default_machine_folder();
-    if (options.config_file.empty()) options.config_file = default_config_file();
+    if (options.machine_folder.empty()) options.machine_folder = kDefaultMachineFolder;
+    if (options.config_file.empty()) options.config_file = kDefaultConfigFile;
     return options;
 }
 

@@ -38,10 +38,6 @@ struct Options {
     bool help = false;
 };
 
-// The example machine and configuration of the tree workbay was built from.
-std::string default_machine_folder();
-std::string default_config_file();
-
 // Reads the command line; null with `error` set when it cannot be used.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 
