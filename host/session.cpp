@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "host/machine_printers.h"
 #include "host/setup_check.h"
