@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr const char* kFirstLine = "\n\n[InkOrderParts]\n";
-constexpr const char* kHeader =
+constexpr std::string_view kHeader =
     "\n\n[InkOrderParts]\nBlackPrintPart\nYellowPrintPart\nCyanPrintPart\nMagentaPrintPart\n\n\n";
+// The header up to its list: the blank line and "[InkOrderParts]".
+constexpr std::string_view kFirstLine = kHeader.substr(0, kHeader.find("]\n") + 2);
 // The sections of the cartridges by their position in the list; later positions get none.
 constexpr const char* kCartridgeSections[] = {"BlackPrintPart", "YellowPrintPart",
                                               "MagentaPrintPart", "CyanPrintPart"};
@@ -72,7 +73,7 @@ std::optional<std::pair<std::size_t, std::size_t>> find_written_text(const std::
 }  // namespace
 
 std::string InkOrderText(const std::vector<std::string>& partNumbers) {
-    std::string text = kHeader;
+    std::string text(kHeader);
     for (std::size_t position = 0; position < partNumbers.size() && position < kSectionCount;
          ++position)
         text += cartridge_start(position) + partNumbers[position] + kAfterPartNumber;
