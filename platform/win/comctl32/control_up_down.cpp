@@ -18,8 +18,6 @@ struct UpDownData final : ClassData {
     HWND buddy = nullptr;
 };
 
-DWORD style_of(HWND control) { return static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)); }
-
 int clamp_to_range(const UpDownData& data, int position) {
     return std::clamp(position, std::min(data.lower, data.upper), std::max(data.lower, data.upper));
 }

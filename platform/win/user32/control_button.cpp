@@ -16,7 +16,7 @@ struct ButtonData final : ClassData {
 };
 
 DWORD kind_of(HWND button) {
-    return static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & BS_TYPEMASK;
+    return style_of(button) & BS_TYPEMASK;
 }
 
 bool is_check_box(DWORD kind) {
@@ -64,8 +64,7 @@ void click(HWND button, ButtonData& data) {
 
 LRESULT dialog_code(HWND button) {
     const DWORD kind = kind_of(button);
-    const bool is_default =
-        static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & BS_DEFPUSHBUTTON;
+    const bool is_default = style_of(button) & BS_DEFPUSHBUTTON;
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)
         return DLGC_BUTTON |
                (is_default && kind != BS_OWNERDRAW ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
@@ -98,7 +97,7 @@ LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPAR
             InvalidateRect(button, nullptr, TRUE);
             return 0;
         case BM_SETSTYLE: {
-            const DWORD style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE));
+            const DWORD style = style_of(button);
             SetWindowLongA(button, GWL_STYLE,
                            static_cast<LONG>((style & 0xFFFF0000u) | LOWORD(wparam)));
             if (lparam) InvalidateRect(button, nullptr, TRUE);
@@ -120,7 +119,7 @@ LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPAR
         case WM_KILLFOCUS:
             data->focused = message == WM_SETFOCUS;
             InvalidateRect(button, nullptr, TRUE);
-            if (GetWindowLongA(button, GWL_STYLE) & BS_NOTIFY)
+            if (style_of(button) & BS_NOTIFY)
                 notify_parent(button, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
             return 0;
         case WM_PAINT:

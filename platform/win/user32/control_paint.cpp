@@ -10,12 +10,11 @@
 #include "win/user32/controls.h"
 #include "win/user32/icon.h"
 #include "win/user32/paint_tools.h"
+#include "win/user32/window_system.h"
 
 namespace win::ui {
 
 namespace {
-
-DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 
 std::string text_of(HWND window) {
     char buffer[1024];

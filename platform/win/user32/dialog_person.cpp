@@ -28,8 +28,6 @@ std::string class_of(HWND window) {
     return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
-
 std::string button_kind(HWND button) {
     switch (style_of(button) & BS_TYPEMASK) {
         case BS_DEFPUSHBUTTON:

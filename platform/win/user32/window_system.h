@@ -202,6 +202,9 @@ LRESULT erase_with_class_background(HWND window, HDC dc);
 LRESULT default_control_colors(UINT message, HDC dc);
 void print_window(HWND window, HDC dc, LPARAM flags);
 
+// A window's style bits (GWL_STYLE).
+inline DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
+
 // Sends a notification to a control's parent: WM_COMMAND with the control's id and `code`.
 void notify_parent(HWND control, WORD code);
 
