@@ -16,12 +16,6 @@ namespace {
 
 using machine::UserStep;
 
-std::string window_text(HWND window) {
-    char buffer[1024];
-    const int length = GetWindowTextA(window, buffer, sizeof buffer);
-    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-}
-
 std::string class_of(HWND window) {
     char buffer[64];
     const int length = GetClassNameA(window, buffer, sizeof buffer);
