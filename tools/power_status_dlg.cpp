@@ -92,14 +92,14 @@ std::optional<int> CPowerStatusDlg::ReadThroughLibrary() {
 
 void CPowerStatusDlg::ShowBattery(std::optional<int> level) {
     if (!level) {
-        AddText(IDC_BATTERY_LEVEL, static_cast<UINT>(IDS_NOT_AVAILABLE));
+        AddText(IDC_BATTERY_LEVEL, IDS_NOT_AVAILABLE);
         return;
     }
     const BatteryView view = ViewOfBatteryLevel(*level);
     if (view.levelShown)
         AddText(IDC_BATTERY_LEVEL, std::to_string(*level).c_str());
     else
-        AddText(IDC_BATTERY_LEVEL, static_cast<UINT>(IDS_NOT_AVAILABLE));
+        AddText(IDC_BATTERY_LEVEL, IDS_NOT_AVAILABLE);
     AddBitmap(IDC_BATTERY_PICTURE, ReadConfiguredPicture(host, section, view.pictureKey), true);
 }
 
