@@ -17,7 +17,8 @@ constexpr int kRegionShift = 27;
 // The value of the leading hexadecimal digits of an 8-character word.
 unsigned int WordValue(const std::string& word) {
     std::size_t digits = 0;
-    while (digits < word.size() && std::isxdigit(static_cast<unsigned char>(word[digits]))) ++digits;
+    while (digits < word.size() && std::isxdigit(static_cast<unsigned char>(word[digits])))
+        ++digits;
     return ParseHex(word.c_str(), static_cast<int>(digits));
 }
 

@@ -90,8 +90,8 @@ BOOL CCartridgeDialog::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 void CCartridgeDialog::EndNotReached(int reach) {
-    EndWithPrinterMessage(*this, host,
-                          reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS);
+    const UINT text = reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS;
+    EndWithPrinterMessage(*this, host, text);
 }
 
 void CCartridgeDialog::AddButtonTextsAndCaption() {
