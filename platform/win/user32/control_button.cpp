@@ -15,9 +15,7 @@ struct ButtonData final : ClassData {
     WPARAM image_type = IMAGE_BITMAP;
 };
 
-DWORD kind_of(HWND button) {
-    return style_of(button) & BS_TYPEMASK;
-}
+DWORD kind_of(HWND button) { return style_of(button) & BS_TYPEMASK; }
 
 bool is_check_box(DWORD kind) {
     return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
@@ -64,10 +62,8 @@ void click(HWND button, ButtonData& data) {
 
 LRESULT dialog_code(HWND button) {
     const DWORD kind = kind_of(button);
-    const bool is_default = style_of(button) & BS_DEFPUSHBUTTON;
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)
-        return DLGC_BUTTON |
-               (is_default && kind != BS_OWNERDRAW ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON | (kind == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     if (is_radio(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
     if (kind == BS_GROUPBOX) return DLGC_STATIC;
     return DLGC_BUTTON;
