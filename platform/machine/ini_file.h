@@ -56,5 +56,7 @@ private:
 };
 
 bool equal_no_case(const std::string& a, const std::string& b);
+// Whether `s` begins with `prefix`, case ignored.
+bool starts_with_no_case(const std::string& s, const std::string& prefix);
 
 }  // namespace machine
