@@ -189,6 +189,19 @@ TEST(GetProcAddress, OnlyTheModulesOwnEntries) {
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
+// A switch with skip and times counts each call of a loaded library's entry once, however many
+// names the entry goes by.
+TEST(GetProcAddress, ASwitchCountsOneUseForEachCall) {
+    pt_test::TestMachine m("[fault GetProcAddress]\ntarget = Sum3\nerror = 127\nskip = 1\ntimes = 1\n");
+    HMODULE module = LoadLibraryA("fixture.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(GetProcAddress(module, "Sum3"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "Sum3"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    EXPECT_NE(GetProcAddress(module, "Sum3"), nullptr);
+    FreeLibrary(module);
+}
+
 struct NameCase {
     const char* name;
     const char* undecorated;
