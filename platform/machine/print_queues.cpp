@@ -6,6 +6,7 @@
 
 #include "machine/machine.h"
 #include "machine/printers.h"
+#include "win/types.h"
 
 namespace machine {
 
@@ -14,7 +15,6 @@ PT_MACHINE_PART(PrintQueues);
 namespace {
 
 constexpr const char* kPrinterDataPrefix = "PrinterData ";
-constexpr std::uint32_t kRegSz = 1;
 
 std::string folded(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -37,7 +37,7 @@ void PrintQueues::load(const IniFile& ini) {
             // Text values are kept as the registry keeps them: with their terminating NUL.
             Bytes text(entry.value.begin(), entry.value.end());
             text.push_back(0);
-            set_printer_data(printer, entry.key, PrinterDataValue{kRegSz, text});
+            set_printer_data(printer, entry.key, PrinterDataValue{REG_SZ, text});
         }
     }
 }
@@ -69,14 +69,6 @@ QueuedJob* PrintQueues::find_job_locked(std::uint32_t id) {
 
 const QueuedJob* PrintQueues::find_job_locked(std::uint32_t id) const {
     return const_cast<PrintQueues*>(this)->find_job_locked(id);
-}
-
-void PrintQueues::erase_job_locked(std::uint32_t id) {
-    auto where = queue_of_job_.find(id);
-    if (where == queue_of_job_.end()) return;
-    auto& jobs = queues_.at(where->second).jobs;
-    std::erase_if(jobs, [&](const QueuedJob& j) { return j.id == id; });
-    queue_of_job_.erase(where);
 }
 
 std::uint32_t PrintQueues::start_job(const std::string& printer, const std::string& document,
@@ -129,8 +121,10 @@ bool PrintQueues::end_job(std::uint32_t id) {
 
 bool PrintQueues::cancel_job(std::uint32_t id) {
     std::lock_guard guard(lock_);
-    if (find_job_locked(id) == nullptr) return false;
-    erase_job_locked(id);
+    auto where = queue_of_job_.find(id);
+    if (where == queue_of_job_.end()) return false;
+    std::erase_if(queues_.at(where->second).jobs, [&](const QueuedJob& j) { return j.id == id; });
+    queue_of_job_.erase(where);
     return true;
 }
 
