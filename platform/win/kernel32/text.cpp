@@ -180,10 +180,9 @@ std::size_t mb_rfind(std::string_view text, std::string_view what) {
 
 std::size_t mb_find_any(std::string_view text, std::string_view set, std::size_t from) {
     const auto& page = code_page();
-    for (std::size_t i = 0; i < text.size(); i += page.char_length(text, i)) {
-        if (i >= from && page.char_length(text, i) == 1 &&
-            set.find(text[i]) != std::string_view::npos)
-            return i;
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        length = page.char_length(text, i);
+        if (i >= from && length == 1 && set.find(text[i]) != std::string_view::npos) return i;
     }
     return npos;
 }
