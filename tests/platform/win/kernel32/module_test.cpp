@@ -289,6 +289,16 @@ TEST(SystemModules, HiddenByTheMachineDescription) {
     EXPECT_EQ(GetModuleHandleA("OTHER.DRV"), nullptr);
 }
 
+// The machine being made folds the names it hides in its own code page, whichever machine runs
+// meanwhile: 0xE0 is a trail byte on code page 932, a small letter on 1252.
+TEST(SystemModules, HiddenNamesAreFoldedInTheDescribedCodePage) {
+    pt_test::TestMachine m("[system]\ncode_page = 932\n[modules]\nhide = \x83\xE0.DLL\n");
+    win::register_system_module_entry("\x83\xE0.DLL", "Entry", &other_probe);
+    win::register_system_module_entry("\x83\xE1.DLL", "Entry", &other_probe);
+    EXPECT_EQ(GetModuleHandleA("\x83\xE0.DLL"), nullptr);
+    EXPECT_NE(GetModuleHandleA("\x83\xE1.DLL"), nullptr);
+}
+
 TEST(SystemModules, BadDescriptionNamesTheLine) {
     const char* bad[] = {"[modules]\nhide = !Probe\n", "[modules]\nhide = A.DLL!\n",
                          "[modules]\nsystem_folder =\n", "[modules]\nfolder = x\n"};
