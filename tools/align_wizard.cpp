@@ -6,7 +6,6 @@
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "res/align_resource.h"
-#include "res/resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
 #include "tools/service_jobs.h"
@@ -44,7 +43,7 @@ public:
 
     void Run() {
         if (device_.get() == nullptr) {
-            ShowNoLink();
+            ShowNoTwoWayLink(host_);
             return;
         }
         ReadSettings();
@@ -64,8 +63,6 @@ private:
         title_ = name[0] != '\0' ? CString(name) : LoadText(kDefaultTitle);
     }
 
-    void ShowNoLink() const { ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host_->GetPrinterName(), MB_OK); }
-
     // The intro, the pen check and the alignment page; false when the wizard ends.
     bool StartPass() {
         if (RunStep({IDB_ALIGN_INTRO, title_, kAlignText, kCancelText, {1053, 1054, 1055, 0}}) == IDCANCEL)
@@ -75,12 +72,12 @@ private:
         penSetCode_ = 0;
         ReadPenSetCode(device_.get(), penSetCode_, count);
         if (device_.get() == nullptr) {
-            ShowNoLink();
+            ShowNoTwoWayLink(host_);
             return false;
         }
         if (host_->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
             if (penSetCode_ == 0) {
-                ShowNoLink();
+                ShowNoTwoWayLink(host_);
                 return false;
             }
             if (penSetCode_ == 1) {
@@ -88,7 +85,7 @@ private:
                 return false;
             }
         }
-        return Succeeded(RequestPage(PAGE_ALIGNMENT));
+        return RequestWentThrough(host_, RequestPage(PAGE_ALIGNMENT));
     }
 
     // One pass; true when another one follows.
@@ -123,16 +120,10 @@ private:
             return true;
         }
         if (ending != IDOK) return false;
-        if (!Succeeded(SendRows(rows.GetRowValues(), rows.GetRowCount()))) return false;
+        if (!RequestWentThrough(host_, SendRows(rows.GetRowValues(), rows.GetRowCount()))) return false;
         if (!validationAlways && !rows.IsValidationChecked()) return false;
-        if (!Succeeded(RequestPage(PAGE_ALIGNMENT_VALIDATION))) return false;
+        if (!RequestWentThrough(host_, RequestPage(PAGE_ALIGNMENT_VALIDATION))) return false;
         return RunStep({icon_, title_, kAlignText, kDoneText, {9009, 0, 0, 0}}) == IDC_SERV_ACTION;
-    }
-
-    // A request that did not go is never taken for one that did: the person is told.
-    bool Succeeded(bool sent) const {
-        if (!sent) ShowNoLink();
-        return sent;
     }
 
     bool RequestPage(int page) {

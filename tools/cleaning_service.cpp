@@ -7,7 +7,6 @@
 #include "fw/wait_cursor.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
-#include "res/resource.h"
 #include "res/tools_resource.h"
 #include "tools/serv_dlg.h"
 #include "tools/service_route.h"
@@ -121,7 +120,7 @@ private:
         service_.GetPenSetCode(device_.get(), code, count);
         if (host_->GetPortType() == PORT_TYPE_BLUETOOTH_WIDCOMM || code > 1) return true;
         if (code == 0) {
-            ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host_->GetPrinterName(), MB_OK);
+            ShowNoTwoWayLink(host_);
         } else {
             ShowMessage(nullptr, kNoPrintCartridges, LoadText(kDefaultTitle), MB_ICONEXCLAMATION);
         }

@@ -5,7 +5,6 @@
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
-#include "res/resource.h"
 #include "res/tools_resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
@@ -36,9 +35,9 @@ void CVes2::RunColorCalibration() {
     int count = 0;
     GetPenSetCode(device.get(), code, count);
     auto refuse = [&](UINT text, const char* caption, UINT type) { ShowMessage(nullptr, text, caption, type); };
-    if (device.get() == nullptr) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    if (device.get() == nullptr) return ShowNoTwoWayLink(host);
     if (host->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
-        if (code == 0) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+        if (code == 0) return ShowNoTwoWayLink(host);
         if (code == 1) return refuse(kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
         if (code != kSixColorPens) return refuse(kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
     }
@@ -50,7 +49,7 @@ void CVes2::RunColorCalibration() {
         throughLibrary ? device.get()->PrintColorCalibrationPage()
                        : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_SERVICE_REQUEST,
                                              PAGE_COLOR_CALIBRATION, kEnumValue);
-    if (!pageRequested) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    if (!RequestWentThrough(host, pageRequested)) return;
 
     CAlignWZDlg patches(CAlignWZDlg::kColorPatches, 0);
     if (patches.DoModal() != IDC_SERV_ACTION) return;
@@ -58,5 +57,5 @@ void CVes2::RunColorCalibration() {
     const bool written =
         throughLibrary ? device.get()->SetColorCalibration(value)
                        : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_COLOR_CALIBRATION, value, kIntegerValue);
-    if (!written) refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    RequestWentThrough(host, written);
 }

@@ -3,6 +3,7 @@
 #include "devaccess/kvo_client.h"
 #include "plugin/ui_helpers.h"
 #include "res/settings_resource.h"
+#include "tools/info_dialog_helpers.h"
 #include "tools/option_lists.h"
 #include "tools/service_route.h"
 #include "win/kernel32/text.h"
@@ -115,8 +116,7 @@ BOOL CDPOFDlg::OnInitDialog() {
     if (ReachedThroughLibrary(host, section)) {
         client_.reset(OpenKvoDevice(host, section));
         if (client_ == nullptr) {
-            ShowNoTwoWayLink(host);
-            EndDialog(1);
+            EndForNoTwoWayLink(*this, host);
         }
     }
     if (client_ != nullptr)

@@ -9,9 +9,6 @@
 #include "tools/pen_set.h"
 #include "tools/serv_dlg.h"
 
-namespace {
-}
-
 ServiceDevice::ServiceDevice(AWorkbayHost* host, const char* section) : host_(host), section_(section) {
     Renew();
 }
@@ -33,8 +30,12 @@ bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device) {
 }
 
 bool RequestWentThrough(AWorkbayHost* host, bool done) {
-    if (!done) ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    if (!done) ShowNoTwoWayLink(host);
     return done;
+}
+
+void ShowNoTwoWayLink(AWorkbayHost* host) {
+    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
 }
 
 CString LoadText(UINT id) {

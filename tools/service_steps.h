@@ -33,6 +33,8 @@ bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device);
 // A request or job that failed is never shown as success: when `done` is false the message 7594
 // is shown, and the flow that asked ends. Answers `done`.
 bool RequestWentThrough(AWorkbayHost* host, bool done);
+// Message 7594, the printer's name as caption.
+void ShowNoTwoWayLink(AWorkbayHost* host);
 
 // One step dialog on template 1002: its picture, title, button captions and lines as string
 // ids (0: none).

@@ -4,8 +4,10 @@
 
 #include "devaccess/kvo_client.h"
 #include "res/settings_resource.h"
+#include "tools/info_dialog_helpers.h"
 #include "tools/option_lists.h"
 #include "tools/service_route.h"
+#include "tools/service_steps.h"
 #include "tools/setting_values.h"
 
 namespace {
@@ -40,8 +42,7 @@ BOOL CControlPanelLangDlg::OnInitDialog() {
         SelectRowWithCode(m_hWnd, IDC_LANGUAGE_LIST, languages_, &ControlPanelLanguageInfo::id, language);
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_LANGUAGE_ERROR), SW_HIDE);
     } else {
-        ShowNoTwoWayLink(host);
-        EndDialog(1);
+        EndForNoTwoWayLink(*this, host);
     }
     return TRUE;
 }
@@ -85,8 +86,7 @@ BOOL CPowerSettingsDlg::OnInitDialog() {
             SelectRowWithCode(m_hWnd, IDC_AUTO_OFF_LIST, times_, &AutoOffTimeInfo::deviceCode, time);
     }
     if (!opened && ReachedThroughLibrary(host, section)) {
-        ShowNoTwoWayLink(host);
-        EndDialog(1);
+        EndForNoTwoWayLink(*this, host);
     }
     return TRUE;
 }
