@@ -3,7 +3,6 @@
 // would throw those away, the VRY operations that stand for them.
 #include "devaccess/device.h"
 #include "devaccess/kvo_object_ids.h"
-#include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "res/align_resource.h"
 #include "tools/align_dialogs.h"
@@ -18,7 +17,6 @@ namespace {
 constexpr const char* kSection = "AlignService";
 constexpr int kNameSize = 260;
 constexpr UINT kDefaultTitle = 8594;
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kNoCartridgesCaption = 1027;
 constexpr UINT kAlignText = 7506;
 constexpr UINT kCancelText = 7509;
@@ -75,16 +73,7 @@ private:
             ShowNoTwoWayLink(host_);
             return false;
         }
-        if (host_->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
-            if (penSetCode_ == 0) {
-                ShowNoTwoWayLink(host_);
-                return false;
-            }
-            if (penSetCode_ == 1) {
-                ShowMessage(nullptr, kNoPrintCartridges, LoadText(kNoCartridgesCaption), MB_ICONEXCLAMATION);
-                return false;
-            }
-        }
+        if (!CartridgesReported(host_, penSetCode_, LoadText(kNoCartridgesCaption))) return false;
         return RequestWentThrough(host_, RequestPage(PAGE_ALIGNMENT));
     }
 

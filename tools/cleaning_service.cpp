@@ -5,7 +5,6 @@
 #include "devaccess/device.h"
 #include "devaccess/kvo_object_ids.h"
 #include "fw/wait_cursor.h"
-#include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "res/tools_resource.h"
 #include "tools/serv_dlg.h"
@@ -22,7 +21,6 @@ constexpr int kDefaultPrintData = IDP_CLEANING_RESULT_PAGE;
 constexpr int kDefaultPause = 30000;
 constexpr int kLongestPause = 300000;
 
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kDefaultTitle = 3668;
 constexpr UINT kCancelText = 7509;
 constexpr UINT kDoneText = 9008;
@@ -108,7 +106,7 @@ private:
     bool PrintheadsReady() {
         if (!PassesTwoWayCheck(host_, device_.get())) return false;
         if (service_.CheckPrintheadsAndPens(device_.get())) return true;
-        ShowMessage(nullptr, kNoPrintCartridges, LoadText(kDefaultTitle), MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(LoadText(kDefaultTitle));
         return false;
     }
 
@@ -118,13 +116,7 @@ private:
         int code = 0;
         int count = 0;
         service_.GetPenSetCode(device_.get(), code, count);
-        if (host_->GetPortType() == PORT_TYPE_BLUETOOTH_WIDCOMM || code > 1) return true;
-        if (code == 0) {
-            ShowNoTwoWayLink(host_);
-        } else {
-            ShowMessage(nullptr, kNoPrintCartridges, LoadText(kDefaultTitle), MB_ICONEXCLAMATION);
-        }
-        return false;
+        return CartridgesReported(host_, code, LoadText(kDefaultTitle));
     }
 
     // The stage's level request; one that failed is told (7594) and ends the cleaning.

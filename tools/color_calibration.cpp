@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kSection = "ColorCalService";
 constexpr UINT kTitle = 9032;
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kSixColorsNeeded = 3672;
 constexpr UINT kCalibrateText = 7508;
 constexpr UINT kCancelText = 7509;
@@ -34,12 +33,11 @@ void CVes2::RunColorCalibration() {
     int code = 0;
     int count = 0;
     GetPenSetCode(device.get(), code, count);
-    auto refuse = [&](UINT text, const char* caption, UINT type) { ShowMessage(nullptr, text, caption, type); };
     if (device.get() == nullptr) return ShowNoTwoWayLink(host);
-    if (host->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
-        if (code == 0) return ShowNoTwoWayLink(host);
-        if (code == 1) return refuse(kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
-        if (code != kSixColorPens) return refuse(kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
+    if (!CartridgesReported(host, code, stepTitle)) return;
+    if (host->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM && code != kSixColorPens) {
+        ShowMessage(nullptr, kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
+        return;
     }
 
     // Off the library's route the page and the value go as requests, which have no form a VRY

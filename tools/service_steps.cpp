@@ -9,6 +9,12 @@
 #include "tools/pen_set.h"
 #include "tools/serv_dlg.h"
 
+namespace {
+
+constexpr UINT kNoPrintCartridges = 1051;
+
+}  // namespace
+
 ServiceDevice::ServiceDevice(AWorkbayHost* host, const char* section) : host_(host), section_(section) {
     Renew();
 }
@@ -36,6 +42,20 @@ bool RequestWentThrough(AWorkbayHost* host, bool done) {
 
 void ShowNoTwoWayLink(AWorkbayHost* host) {
     ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+}
+
+void ShowNoPrintCartridges(const char* caption) {
+    ShowMessage(nullptr, kNoPrintCartridges, caption, MB_ICONEXCLAMATION);
+}
+
+bool CartridgesReported(AWorkbayHost* host, int code, const char* caption) {
+    if (host->GetPortType() == PORT_TYPE_BLUETOOTH_WIDCOMM || code > 1) return true;
+    if (code == 0) {
+        ShowNoTwoWayLink(host);
+    } else {
+        ShowNoPrintCartridges(caption);
+    }
+    return false;
 }
 
 CString LoadText(UINT id) {

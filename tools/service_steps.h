@@ -1,5 +1,6 @@
 // What the print-quality services share around their steps: the device object a service holds,
-// the two-way check with its message, and one step dialog described by its string ids.
+// the two-way and cartridge checks with their messages, and one step dialog described by its
+// string ids.
 #pragma once
 
 #include "fw/string.h"
@@ -35,6 +36,12 @@ bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device);
 bool RequestWentThrough(AWorkbayHost* host, bool done);
 // Message 7594, the printer's name as caption.
 void ShowNoTwoWayLink(AWorkbayHost* host);
+// Message 1051, that no print cartridge was found, under `caption`.
+void ShowNoPrintCartridges(const char* caption);
+// The cartridge check: the pen-set `code` names a known pen, or the printer is reached over the
+// WIDCOMM Bluetooth stack, which gives no pen list. Otherwise message 7594 (no pen list) or 1051
+// under `caption` (no known pen), and false.
+bool CartridgesReported(AWorkbayHost* host, int code, const char* caption);
 
 // One step dialog on template 1002: its picture, title, button captions and lines as string
 // ids (0: none).

@@ -4,7 +4,6 @@
 #include "devaccess/kvo_object_ids.h"
 #include "fw/app.h"
 #include "plugin/dialog_title.h"
-#include "plugin/ui_helpers.h"
 #include "res/tools_resource.h"
 #include "tools/cleaning_service.h"
 #include "tools/pen_set.h"
@@ -18,7 +17,6 @@ using KvoObjectIds::OID_SERVICE_REQUEST;
 
 namespace {
 
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kPrintText = 7505;
 constexpr UINT kCancelText = 7509;
 constexpr UINT kSelfTestTitle = 9053;
@@ -86,7 +84,7 @@ void CVes::PrintPQDiagnosticPage() {
         return;
     if (!PassesTwoWayCheck(host, device.get())) return;
     if (!CheckPrintheadsAndPens(device.get())) {
-        ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(stepTitle);
         return;
     }
     RequestWentThrough(host, RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC));
@@ -104,7 +102,7 @@ void CVes::PrintConfigurationPage() {
     device.Renew();
     if (!PassesTwoWayCheck(host, device.get())) return;
     if (!CheckPrintheadsAndPens(device.get())) {
-        ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(stepTitle);
         return;
     }
     RequestWentThrough(host, ReachedThroughLibrary(host, section)
@@ -124,7 +122,7 @@ void CVes::PrintNetworkConfigPage() {
     int count = 0;
     GetPenSetCode(device.get(), code, count);
     if (code == 1) {
-        ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(FeatureTitle());
         return;
     }
     RequestWentThrough(host, device.get() != nullptr &&
@@ -138,7 +136,7 @@ BOOL CVes4::OnCommand(WPARAM wParam, LPARAM) {
         if (!PassesTwoWayCheck(host, device.get())) return TRUE;
         if (!CheckPrintheadsAndPens(device.get())) {
             EndDialog(command);
-            ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
+            ShowNoPrintCartridges(FeatureTitle());
             return TRUE;
         }
         bool done = true;  // a variant without an action asks for nothing
