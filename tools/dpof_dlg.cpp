@@ -12,8 +12,6 @@ namespace {
 
 using namespace KvoUiObjectIds;
 
-constexpr WPARAM kOk = 1;
-constexpr WPARAM kCancel = 2;
 constexpr int kBordered = 2;
 
 // The printer's print-quality codes are 1, 2 and 3 in the order of the buttons.
@@ -165,11 +163,11 @@ std::vector<SettingWrite> CDPOFDlg::ChosenValues() const {
 
 BOOL CDPOFDlg::OnCommand(WPARAM wParam, LPARAM) {
     OnPaperSizeChange();
-    if (wParam == kOk) {
+    if (wParam == IDOK) {
         WriteSettings(host, section, client_.get(), ChosenValues());
-        EndDialog(1);
-    } else if (wParam == kCancel) {
-        EndDialog(2);
+        EndDialog(IDOK);
+    } else if (wParam == IDCANCEL) {
+        EndDialog(IDCANCEL);
     }
     return TRUE;
 }

@@ -15,9 +15,6 @@ namespace {
 using KvoUiObjectIds::OID_AUTO_OFF_TIME;
 using KvoUiObjectIds::OID_CONTROL_PANEL_LANGUAGE;
 
-constexpr WPARAM kOk = 1;
-constexpr WPARAM kCancel = 2;
-
 }  // namespace
 
 CControlPanelLangDlg::CControlPanelLangDlg(UINT templateId, AWorkbayHost* host_, const char* section_,
@@ -48,11 +45,11 @@ BOOL CControlPanelLangDlg::OnInitDialog() {
 }
 
 BOOL CControlPanelLangDlg::OnCommand(WPARAM wParam, LPARAM) {
-    if (wParam == kCancel) {
-        EndDialog(2);
+    if (wParam == IDCANCEL) {
+        EndDialog(IDCANCEL);
         return TRUE;
     }
-    if (wParam != kOk) return FALSE;
+    if (wParam != IDOK) return FALSE;
     bool written = false;
     if (const ControlPanelLanguageInfo* language = SelectedRow(m_hWnd, IDC_LANGUAGE_LIST, languages_)) {
         const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
@@ -61,7 +58,7 @@ BOOL CControlPanelLangDlg::OnCommand(WPARAM wParam, LPARAM) {
         else
             ShowNoTwoWayLink(host);
     }
-    EndDialog(1);
+    EndDialog(IDOK);
     return written ? TRUE : FALSE;
 }
 
@@ -92,16 +89,16 @@ BOOL CPowerSettingsDlg::OnInitDialog() {
 }
 
 BOOL CPowerSettingsDlg::OnCommand(WPARAM wParam, LPARAM) {
-    if (wParam == kCancel) {
-        EndDialog(2);
+    if (wParam == IDCANCEL) {
+        EndDialog(IDCANCEL);
         return TRUE;
     }
-    if (wParam != kOk) return FALSE;
+    if (wParam != IDOK) return FALSE;
     bool written = false;
     if (const AutoOffTimeInfo* time = SelectedRow(m_hWnd, IDC_AUTO_OFF_LIST, times_)) {
         const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
         written = WriteSettings(host, section, client.get(), {{OID_AUTO_OFF_TIME, time->deviceCode}});
     }
-    EndDialog(1);
+    EndDialog(IDOK);
     return written ? TRUE : FALSE;
 }
