@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr UINT kWizardTitle = 8594;
 constexpr UINT kCancelText = 7509;
 constexpr UINT kContinueText = 7601;
 constexpr UINT kDoneText = 9008;
@@ -63,7 +62,7 @@ CAlignWCDlg::CAlignWCDlg(UINT templateId, int mode_, UINT bitmapId)
       firstComboId(IsPatternMode(mode_) ? 0 : IDC_ALIGN_FIRST_ROW_LIST),
       firstRadioId(IsPatternMode(mode_) ? IDC_ALIGN_FIRST_PATTERN : 0),
       backText(LoadText(kBackText)) {
-    title = LoadText(kWizardTitle);
+    title = LoadText(IDS_ALIGN_TITLE);
     cancelText = LoadText(kCancelText);
     actionText = LoadText(kContinueText);
     okText = LoadText(kDoneText);

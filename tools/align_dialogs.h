@@ -3,6 +3,7 @@
 // dialog (CAlignWZDlg), each a step dialog with controls of its own.
 #pragma once
 
+#include "res/align_resource.h"
 #include "tools/serv_dlg.h"
 
 // What the wizard's pages and the patch dialog share: up to eight rows, each with its label
@@ -37,7 +38,7 @@ public:
         kEightRowsAlternate = 163,
         kPatternChoice = 164,
     };
-    static constexpr int kBack = 9007;
+    static constexpr int kBack = IDC_ALIGN_BACK;
 
     CAlignWCDlg(UINT templateId, int mode, UINT bitmapId);
     ~CAlignWCDlg() override;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kSection = "AlignService";
 constexpr int kNameSize = 260;
-constexpr UINT kDefaultTitle = 8594;
 constexpr UINT kNoCartridgesCaption = 1027;
 constexpr UINT kAlignText = 7506;
 constexpr UINT kCancelText = 7509;
@@ -58,7 +57,7 @@ private:
         icon_ = static_cast<UINT>(Setting("AlignIcon", IDB_ALIGN_INTRO));
         char name[kNameSize] = "";
         host_->ReadDisplayString(kSection, "ServiceName", name, sizeof name, host_->GetConfigFile());
-        title_ = name[0] != '\0' ? CString(name) : LoadText(kDefaultTitle);
+        title_ = name[0] != '\0' ? CString(name) : LoadText(IDS_ALIGN_TITLE);
     }
 
     // The intro, the pen check and the alignment page; false when the wizard ends.

@@ -5,6 +5,7 @@
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
+#include "res/align_resource.h"
 #include "res/tools_resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kSection = "ColorCalService";
-constexpr UINT kTitle = 9032;
 constexpr UINT kSixColorsNeeded = 3672;
 constexpr UINT kCalibrateText = 7508;
 constexpr UINT kCancelText = 7509;
@@ -26,7 +26,7 @@ constexpr int kIntegerValue = 2;  // the calibration object's
 }  // namespace
 
 void CVes2::RunColorCalibration() {
-    const CString stepTitle = LoadText(kTitle);
+    const CString stepTitle = LoadText(IDS_COLOR_CALIBRATION_TITLE);
     if (RunStep({IDB_CALIBRATE_COLOR, stepTitle, kCalibrateText, kCancelText, {3674, 3675, 0, 0}}) != IDC_SERV_ACTION)
         return;
     ServiceDevice device(host, kSection);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr UINT kTemplateTitle = 9025;
-constexpr UINT kColorTitle = 9032;
 constexpr UINT kCancelText = 7509;
 constexpr UINT kContinueText = 7601;
 constexpr UINT kDoneText = 9008;
@@ -85,10 +84,10 @@ CAlignWZDlg::CAlignWZDlg(int mode, int) : CAlignSetDlg(IDD_COLOR_PATCHES, 0) {
     cancelText = LoadText(kCancelText);
     actionText = LoadText(kContinueText);
     if (mode != kColorPatches) return;
-    title = LoadText(kColorTitle);
+    title = LoadText(IDS_COLOR_CALIBRATION_TITLE);
     lines[0] = LoadText(3683);
     lines[3] = LoadText(3691);
-    groupLabels[2] = LoadText(kColorTitle);
+    groupLabels[2] = LoadText(IDS_COLOR_CALIBRATION_TITLE);
     actionText = LoadText(kDoneText);
     rowCounts[kRowF] = rowCounts[kRowG] = kPatches;
     rowShown[kRowF] = rowShown[kRowG] = true;
