@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr UINT kCancelText = 7509;
-constexpr UINT kContinueText = 7601;
-constexpr UINT kDoneText = 9008;
 constexpr UINT kBackText = 9035;
 constexpr UINT kFirstPatternText = 9017;
 constexpr int kPatterns = 3;

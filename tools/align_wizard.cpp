@@ -17,9 +17,6 @@ namespace {
 constexpr const char* kSection = "AlignService";
 constexpr int kNameSize = 260;
 constexpr UINT kNoCartridgesCaption = 1027;
-constexpr UINT kAlignText = 7506;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kDoneText = 9008;
 constexpr int kEnumValue = 1;  // the service-request object's value type
 
 // The row page's layout for a pen-set code.

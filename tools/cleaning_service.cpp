@@ -22,8 +22,6 @@ constexpr int kDefaultPause = 30000;
 constexpr int kLongestPause = 300000;
 
 constexpr UINT kDefaultTitle = 3668;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kDoneText = 9008;
 constexpr UINT kCleanText = 7507;
 constexpr UINT kIntermediateText = 3656;
 constexpr UINT kCleanAgainText = 3660;

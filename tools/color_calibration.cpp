@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kSection = "ColorCalService";
 constexpr UINT kSixColorsNeeded = 3672;
-constexpr UINT kCalibrateText = 7508;
-constexpr UINT kCancelText = 7509;
 constexpr int kSixColorPens = 7;
 constexpr int kEnumValue = 1;     // the service-request object's value type
 constexpr int kIntegerValue = 2;  // the calibration object's

@@ -10,9 +10,6 @@
 namespace {
 
 constexpr UINT kTemplateTitle = 9025;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kContinueText = 7601;
-constexpr UINT kDoneText = 9008;
 constexpr int kRowF = 5;
 constexpr int kRowG = 6;
 constexpr int kPatchRows = 7;  // rows A to G

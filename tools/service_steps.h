@@ -53,6 +53,14 @@ struct StepDialog {
     UINT lines[4];
 };
 
+// The captions of the steps' buttons that the services share, as string ids.
+inline constexpr UINT kPrintText = 7505;
+inline constexpr UINT kAlignText = 7506;
+inline constexpr UINT kCalibrateText = 7508;
+inline constexpr UINT kCancelText = 7509;
+inline constexpr UINT kContinueText = 7601;
+inline constexpr UINT kDoneText = 9008;
+
 // Runs the step; the id of the button that ended it (1, 2 or 8593).
 int RunStep(const StepDialog& step);
 

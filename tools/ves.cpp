@@ -17,8 +17,6 @@ using KvoObjectIds::OID_SERVICE_REQUEST;
 
 namespace {
 
-constexpr UINT kPrintText = 7505;
-constexpr UINT kCancelText = 7509;
 constexpr UINT kSelfTestTitle = 9053;
 constexpr int kEnumValue = 1;  // the service-request object's value type
 
