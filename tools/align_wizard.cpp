@@ -2,6 +2,7 @@
 // requests and alignment records through the spooler, or, for a printer that speaks VRY and
 // would throw those away, the VRY operations that stand for them.
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/workbay_host.h"
 #include "res/align_resource.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kSection = "AlignService";
 constexpr int kNameSize = 260;
 constexpr UINT kNoCartridgesCaption = 1027;
-constexpr int kEnumValue = 1;  // the service-request object's value type
 
 // The row page's layout for a pen-set code.
 int RowModeOfPenSet(int code) {
@@ -112,7 +112,7 @@ private:
     }
 
     bool RequestPage(int page) {
-        return SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_SERVICE_REQUEST, page, kEnumValue);
+        return SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_SERVICE_REQUEST, page, KvoTypeEnum);
     }
 
     bool SendRows(const int* values, int count) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "fw/wait_cursor.h"
 #include "plugin/workbay_host.h"
@@ -123,7 +124,7 @@ private:
             lastRequest_ = device_.get() != nullptr && device_.get()->Clean(stage.levelCode);
         } else {
             lastRequest_ = SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_CLEAN_LEVEL,
-                                               stage.jobValue, 1);
+                                               stage.jobValue, KvoTypeEnum);
         }
         return RequestWentThrough(host_, lastRequest_);
     }

@@ -2,6 +2,7 @@
 // picks the two that match the page's background, and the value the tables give for them is
 // written to the printer, through the management library or by a management-request job.
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kSection = "ColorCalService";
 constexpr UINT kSixColorsNeeded = 3672;
 constexpr int kSixColorPens = 7;
-constexpr int kEnumValue = 1;     // the service-request object's value type
-constexpr int kIntegerValue = 2;  // the calibration object's
 
 }  // namespace
 
@@ -44,14 +43,14 @@ void CVes2::RunColorCalibration() {
     const bool pageRequested =
         throughLibrary ? device.get()->PrintColorCalibrationPage()
                        : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_SERVICE_REQUEST,
-                                             PAGE_COLOR_CALIBRATION, kEnumValue);
+                                             PAGE_COLOR_CALIBRATION, KvoTypeEnum);
     if (!RequestWentThrough(host, pageRequested)) return;
 
     CAlignWZDlg patches(CAlignWZDlg::kColorPatches, 0);
     if (patches.DoModal() != IDC_SERV_ACTION) return;
     const int value = patches.GetSecondValue() * 256 + patches.GetFirstValue();
-    const bool written =
-        throughLibrary ? device.get()->SetColorCalibration(value)
-                       : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_COLOR_CALIBRATION, value, kIntegerValue);
-    RequestWentThrough(host, written);
+    RequestWentThrough(host, throughLibrary ? device.get()->SetColorCalibration(value)
+                                            : SendOffRouteRequest(host, device.get(),
+                                                                  KvoObjectIds::OID_COLOR_CALIBRATION,
+                                                                  value, KvoTypeSignedInt));
 }

@@ -1,6 +1,7 @@
 #include "tools/ves.h"
 
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "fw/app.h"
 #include "plugin/dialog_title.h"
@@ -18,14 +19,13 @@ using KvoObjectIds::OID_SERVICE_REQUEST;
 namespace {
 
 constexpr UINT kSelfTestTitle = 9053;
-constexpr int kEnumValue = 1;  // the service-request object's value type
 
 // Asks for a printer page: through the device on the management route, else by the job that
 // sets the service-request object (the device of the other route does not take the request), or
 // its VRY form for a printer that speaks VRY.
 bool RequestServicePage(AWorkbayHost* host, const char* section, ADevice* device, int page) {
     if (ReachedThroughLibrary(host, section)) return device != nullptr && device->RequestService(page);
-    return SendOffRouteRequest(host, device, OID_SERVICE_REQUEST, page, kEnumValue);
+    return SendOffRouteRequest(host, device, OID_SERVICE_REQUEST, page, KvoTypeEnum);
 }
 
 }  // namespace
@@ -106,13 +106,13 @@ void CVes::PrintConfigurationPage() {
     RequestWentThrough(host, ReachedThroughLibrary(host, section)
                                  ? device.get()->PrintConfigurationPage()
                                  : SendOffRouteRequest(host, device.get(), OID_SERVICE_REQUEST,
-                                                       PAGE_CONFIGURATION, kEnumValue));
+                                                       PAGE_CONFIGURATION, KvoTypeEnum));
 }
 
 void CVes::PrintNetworkConfigPage() {
     if (!ReachedThroughLibrary(host, section)) {
         RequestWentThrough(host, SendOffRouteRequest(host, nullptr, OID_SERVICE_REQUEST,
-                                                     PAGE_NETWORK_CONFIGURATION, kEnumValue));
+                                                     PAGE_NETWORK_CONFIGURATION, KvoTypeEnum));
         return;
     }
     ServiceDevice device(host, section);
