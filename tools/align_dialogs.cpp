@@ -28,10 +28,6 @@ bool IsPatternMode(int mode) {
     return mode == CAlignWCDlg::kPatternChoice || mode == CAlignWCDlg::kFirstPatternCloses;
 }
 
-void ShowControl(HWND dialog, int id, bool shown) {
-    if (HWND control = ::GetDlgItem(dialog, id)) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
-}
-
 }  // namespace
 
 CAlignSetDlg::CAlignSetDlg(UINT templateId, UINT bitmapId) : CServDlg(templateId, bitmapId) {}
@@ -43,6 +39,10 @@ CString CAlignSetDlg::RowLabel(int row, int entry) const {
     std::string label = rowFormats[row].GetString();
     if (const auto at = label.find("%d"); at != std::string::npos) label.replace(at, 2, std::to_string(entry));
     return CString(label.c_str());
+}
+
+void CAlignSetDlg::ShowItem(int id, bool shown) const {
+    if (HWND control = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
 BEGIN_MESSAGE_MAP(CAlignWCDlg, CAlignSetDlg)
@@ -95,8 +95,8 @@ void CAlignWCDlg::InitRows() {
     for (int row = 0; row < kRows; ++row) {
         HWND list = ::GetDlgItem(m_hWnd, firstComboId + row);
         if (rowCounts[row] <= 0) {
-            ShowControl(m_hWnd, firstComboId + row, false);
-            ShowControl(m_hWnd, IDC_ALIGN_FIRST_ROW_LABEL + row, false);
+            ShowItem(firstComboId + row, false);
+            ShowItem(IDC_ALIGN_FIRST_ROW_LABEL + row, false);
             continue;
         }
         for (int entry = 1; entry <= rowCounts[row]; ++entry) {
@@ -106,12 +106,12 @@ void CAlignWCDlg::InitRows() {
         }
         ::SetWindowTextA(list, "Choose");
     }
-    ShowControl(m_hWnd, IDC_ALIGN_VALIDATION, validationOffered);
-    ShowControl(m_hWnd, IDC_ALIGN_VALIDATION_LABEL, validationOffered);
+    ShowItem(IDC_ALIGN_VALIDATION, validationOffered);
+    ShowItem(IDC_ALIGN_VALIDATION_LABEL, validationOffered);
     if (backShown) {
         ::SetDlgItemTextA(m_hWnd, kBack, backText);
     } else {
-        ShowControl(m_hWnd, kBack, false);
+        ShowItem(kBack, false);
     }
 }
 

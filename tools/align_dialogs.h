@@ -19,6 +19,8 @@ public:
 protected:
     // The row's label format filled with `entry`.
     CString RowLabel(int row, int entry) const;
+    // Shows or hides control `id`; a control the template lacks is left alone.
+    void ShowItem(int id, bool shown) const;
 
     CString rowFormats[kRows];
     int rowCounts[kRows] = {};
@@ -106,6 +108,8 @@ protected:
 
 private:
     void HideEmptyGroups();
+    // The row's label and spin; its edit only carries the spin's position and never shows.
+    void ShowRow(int row, bool shown) const;
     void OnSpinEditChange(UINT editId);
 
     CString groupLabels[3];
