@@ -75,18 +75,17 @@ private:
 
     // One pass; true when another one follows.
     bool RunPass() {
-        bool backShown = true;
         if (back_) {
             back_ = false;
         } else if (!StartPass()) {
             return false;
         }
-        if (penSetCode_ == 0) {
+        // Only the pattern page has a page to go back to.
+        const bool backShown = penSetCode_ == 0;
+        if (backShown) {
             CAlignWCDlg patterns(IDD_ALIGN_PATTERNS, CAlignWCDlg::kPatternChoice, IDB_ALIGN_PATTERN_PAGE);
             if (patterns.DoModal() != IDOK) return false;
             pattern_ = patterns.GetPatternNumber();
-        } else {
-            backShown = false;
         }
         int mode = RowModeOfPenSet(penSetCode_);
         if (pattern_ >= 1 && pattern_ <= 3) {
