@@ -80,7 +80,7 @@ private:
         } else if (!StartPass()) {
             return false;
         }
-        // Only the pattern page has a page to go back to.
+        // Back leads to the pattern page, which only a printer without a pen list is shown.
         const bool backShown = penSetCode_ == 0;
         if (backShown) {
             CAlignWCDlg patterns(IDD_ALIGN_PATTERNS, CAlignWCDlg::kPatternChoice, IDB_ALIGN_PATTERN_PAGE);

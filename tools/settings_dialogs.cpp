@@ -1,5 +1,6 @@
 #include "tools/settings_dialogs.h"
 
+#include <functional>
 #include <memory>
 
 #include "devaccess/kvo_client.h"
@@ -14,6 +15,19 @@ namespace {
 
 using KvoUiObjectIds::OID_AUTO_OFF_TIME;
 using KvoUiObjectIds::OID_CONTROL_PANEL_LANGUAGE;
+
+// Cancel ends the dialog with IDCANCEL; OK runs `write` and ends it with IDOK, answering whether
+// the value was written; other commands are not handled.
+BOOL EndOnOkOrCancel(CDialog& dialog, WPARAM command, const std::function<bool()>& write) {
+    if (command == IDCANCEL) {
+        dialog.EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (command != IDOK) return FALSE;
+    const bool written = write();
+    dialog.EndDialog(IDOK);
+    return written ? TRUE : FALSE;
+}
 
 }  // namespace
 
@@ -45,21 +59,16 @@ BOOL CControlPanelLangDlg::OnInitDialog() {
 }
 
 BOOL CControlPanelLangDlg::OnCommand(WPARAM wParam, LPARAM) {
-    if (wParam == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return TRUE;
-    }
-    if (wParam != IDOK) return FALSE;
-    bool written = false;
-    if (const ControlPanelLanguageInfo* language = SelectedRow(m_hWnd, IDC_LANGUAGE_LIST, languages_)) {
+    return EndOnOkOrCancel(*this, wParam, [this] {
+        const ControlPanelLanguageInfo* language = SelectedRow(m_hWnd, IDC_LANGUAGE_LIST, languages_);
+        if (language == nullptr) return false;
         const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
-        if (client != nullptr)
-            written = client->SetInt(OID_CONTROL_PANEL_LANGUAGE, language->id, KvoTypeEnum) == KVO_S_OK;
-        else
+        if (client == nullptr) {
             ShowNoTwoWayLink(host);
-    }
-    EndDialog(IDOK);
-    return written ? TRUE : FALSE;
+            return false;
+        }
+        return client->SetInt(OID_CONTROL_PANEL_LANGUAGE, language->id, KvoTypeEnum) == KVO_S_OK;
+    });
 }
 
 CPowerSettingsDlg::CPowerSettingsDlg(UINT templateId, AWorkbayHost* host_, const char* section_,
@@ -89,16 +98,10 @@ BOOL CPowerSettingsDlg::OnInitDialog() {
 }
 
 BOOL CPowerSettingsDlg::OnCommand(WPARAM wParam, LPARAM) {
-    if (wParam == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return TRUE;
-    }
-    if (wParam != IDOK) return FALSE;
-    bool written = false;
-    if (const AutoOffTimeInfo* time = SelectedRow(m_hWnd, IDC_AUTO_OFF_LIST, times_)) {
+    return EndOnOkOrCancel(*this, wParam, [this] {
+        const AutoOffTimeInfo* time = SelectedRow(m_hWnd, IDC_AUTO_OFF_LIST, times_);
+        if (time == nullptr) return false;
         const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
-        written = WriteSettings(host, section, client.get(), {{OID_AUTO_OFF_TIME, time->deviceCode}});
-    }
-    EndDialog(IDOK);
-    return written ? TRUE : FALSE;
+        return WriteSettings(host, section, client.get(), {{OID_AUTO_OFF_TIME, time->deviceCode}});
+    });
 }
