@@ -38,9 +38,9 @@ bool RequestWentThrough(AWorkbayHost* host, bool done);
 void ShowNoTwoWayLink(AWorkbayHost* host);
 // Message 1051, that no print cartridge was found, under `caption`.
 void ShowNoPrintCartridges(const char* caption);
-// The cartridge check: the pen-set `code` names a known pen, or the printer is reached over the
-// WIDCOMM Bluetooth stack, which gives no pen list. Otherwise message 7594 (no pen list) or 1051
-// under `caption` (no known pen), and false.
+// The cartridge check: the pen-set `code` names a known pen; over the WIDCOMM Bluetooth stack
+// it always passes. Otherwise message 7594 (no pen list) or 1051 under `caption` (no known pen),
+// and false.
 bool CartridgesReported(AWorkbayHost* host, int code, const char* caption);
 
 // One step dialog on template 1002: its picture, title, button captions and lines as string
