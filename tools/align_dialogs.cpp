@@ -61,12 +61,12 @@ CAlignWCDlg::CAlignWCDlg(UINT templateId, int mode_, UINT bitmapId)
       backText(LoadText(kBackText)) {
     title = LoadText(IDS_ALIGN_TITLE);
     cancelText = LoadText(kCancelText);
-    actionText = LoadText(kContinueText);
+    // The pattern page's action says Done; the row pages' says Continue.
+    actionText = LoadText(IsPatternMode(mode_) ? kDoneText : kContinueText);
     okText = LoadText(kDoneText);
     if (IsPatternMode(mode_)) {
         lines[0] = LoadText(9014);
         for (int i = 0; i < kPatterns; ++i) lines[1 + i] = LoadText(kFirstPatternText + i);
-        actionText = LoadText(kDoneText);
         return;
     }
     lines[0] = LoadText(9015);
