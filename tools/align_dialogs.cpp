@@ -61,7 +61,6 @@ CAlignWCDlg::CAlignWCDlg(UINT templateId, int mode_, UINT bitmapId)
       backText(LoadText(kBackText)) {
     title = LoadText(IDS_ALIGN_TITLE);
     cancelText = LoadText(kCancelText);
-    // The pattern page's action says Done; the row pages' says Continue.
     actionText = LoadText(IsPatternMode(mode_) ? kDoneText : kContinueText);
     okText = LoadText(kDoneText);
     if (IsPatternMode(mode_)) {
