@@ -29,6 +29,10 @@
 #define IDC_PATCH_FIRST_PICTURE 9000
 #define IDC_PATCH_COLOR_PICTURE 9002
 
+// The titles of the alignment wizard and of the colour calibration.
+#define IDS_ALIGN_TITLE 8594
+#define IDS_COLOR_CALIBRATION_TITLE 9032
+
 // Pictures. The pattern pictures come with the resource module only.
 #define IDB_ALIGN_INTRO 1017
 #define IDB_ALIGN_PATTERN_PAGE 9003

@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr UINT kWizardTitle = 8594;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kContinueText = 7601;
-constexpr UINT kDoneText = 9008;
 constexpr UINT kBackText = 9035;
 constexpr UINT kFirstPatternText = 9017;
 constexpr int kPatterns = 3;
@@ -32,10 +28,6 @@ bool IsPatternMode(int mode) {
     return mode == CAlignWCDlg::kPatternChoice || mode == CAlignWCDlg::kFirstPatternCloses;
 }
 
-void ShowControl(HWND dialog, int id, bool shown) {
-    if (HWND control = ::GetDlgItem(dialog, id)) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
-}
-
 }  // namespace
 
 CAlignSetDlg::CAlignSetDlg(UINT templateId, UINT bitmapId) : CServDlg(templateId, bitmapId) {}
@@ -47,6 +39,10 @@ CString CAlignSetDlg::RowLabel(int row, int entry) const {
     std::string label = rowFormats[row].GetString();
     if (const auto at = label.find("%d"); at != std::string::npos) label.replace(at, 2, std::to_string(entry));
     return CString(label.c_str());
+}
+
+void CAlignSetDlg::ShowItem(int id, bool shown) const {
+    if (HWND control = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
 BEGIN_MESSAGE_MAP(CAlignWCDlg, CAlignSetDlg)
@@ -63,14 +59,13 @@ CAlignWCDlg::CAlignWCDlg(UINT templateId, int mode_, UINT bitmapId)
       firstComboId(IsPatternMode(mode_) ? 0 : IDC_ALIGN_FIRST_ROW_LIST),
       firstRadioId(IsPatternMode(mode_) ? IDC_ALIGN_FIRST_PATTERN : 0),
       backText(LoadText(kBackText)) {
-    title = LoadText(kWizardTitle);
+    title = LoadText(IDS_ALIGN_TITLE);
     cancelText = LoadText(kCancelText);
-    actionText = LoadText(kContinueText);
+    actionText = LoadText(IsPatternMode(mode_) ? kDoneText : kContinueText);
     okText = LoadText(kDoneText);
     if (IsPatternMode(mode_)) {
         lines[0] = LoadText(9014);
         for (int i = 0; i < kPatterns; ++i) lines[1 + i] = LoadText(kFirstPatternText + i);
-        actionText = LoadText(kDoneText);
         return;
     }
     lines[0] = LoadText(9015);
@@ -99,8 +94,8 @@ void CAlignWCDlg::InitRows() {
     for (int row = 0; row < kRows; ++row) {
         HWND list = ::GetDlgItem(m_hWnd, firstComboId + row);
         if (rowCounts[row] <= 0) {
-            ShowControl(m_hWnd, firstComboId + row, false);
-            ShowControl(m_hWnd, IDC_ALIGN_FIRST_ROW_LABEL + row, false);
+            ShowItem(firstComboId + row, false);
+            ShowItem(IDC_ALIGN_FIRST_ROW_LABEL + row, false);
             continue;
         }
         for (int entry = 1; entry <= rowCounts[row]; ++entry) {
@@ -110,12 +105,12 @@ void CAlignWCDlg::InitRows() {
         }
         ::SetWindowTextA(list, "Choose");
     }
-    ShowControl(m_hWnd, IDC_ALIGN_VALIDATION, validationOffered);
-    ShowControl(m_hWnd, IDC_ALIGN_VALIDATION_LABEL, validationOffered);
+    ShowItem(IDC_ALIGN_VALIDATION, validationOffered);
+    ShowItem(IDC_ALIGN_VALIDATION_LABEL, validationOffered);
     if (backShown) {
         ::SetDlgItemTextA(m_hWnd, kBack, backText);
     } else {
-        ShowControl(m_hWnd, kBack, false);
+        ShowItem(kBack, false);
     }
 }
 

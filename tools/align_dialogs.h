@@ -3,6 +3,7 @@
 // dialog (CAlignWZDlg), each a step dialog with controls of its own.
 #pragma once
 
+#include "res/align_resource.h"
 #include "tools/serv_dlg.h"
 
 // What the wizard's pages and the patch dialog share: up to eight rows, each with its label
@@ -18,6 +19,8 @@ public:
 protected:
     // The row's label format filled with `entry`.
     CString RowLabel(int row, int entry) const;
+    // Shows or hides control `id`; a control the template lacks is left alone.
+    void ShowItem(int id, bool shown) const;
 
     CString rowFormats[kRows];
     int rowCounts[kRows] = {};
@@ -37,7 +40,7 @@ public:
         kEightRowsAlternate = 163,
         kPatternChoice = 164,
     };
-    static constexpr int kBack = 9007;
+    static constexpr int kBack = IDC_ALIGN_BACK;
 
     CAlignWCDlg(UINT templateId, int mode, UINT bitmapId);
     ~CAlignWCDlg() override;
@@ -105,6 +108,8 @@ protected:
 
 private:
     void HideEmptyGroups();
+    // The row's label and spin; its edit only carries the spin's position and never shows.
+    void ShowRow(int row, bool shown) const;
     void OnSpinEditChange(UINT editId);
 
     CString groupLabels[3];

@@ -2,11 +2,10 @@
 // requests and alignment records through the spooler, or, for a printer that speaks VRY and
 // would throw those away, the VRY operations that stand for them.
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
-#include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "res/align_resource.h"
-#include "res/resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
 #include "tools/service_jobs.h"
@@ -18,13 +17,7 @@ namespace {
 
 constexpr const char* kSection = "AlignService";
 constexpr int kNameSize = 260;
-constexpr UINT kDefaultTitle = 8594;
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kNoCartridgesCaption = 1027;
-constexpr UINT kAlignText = 7506;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kDoneText = 9008;
-constexpr int kEnumValue = 1;  // the service-request object's value type
 
 // The row page's layout for a pen-set code.
 int RowModeOfPenSet(int code) {
@@ -44,7 +37,7 @@ public:
 
     void Run() {
         if (device_.get() == nullptr) {
-            ShowNoLink();
+            ShowNoTwoWayLink(host_);
             return;
         }
         ReadSettings();
@@ -61,10 +54,8 @@ private:
         icon_ = static_cast<UINT>(Setting("AlignIcon", IDB_ALIGN_INTRO));
         char name[kNameSize] = "";
         host_->ReadDisplayString(kSection, "ServiceName", name, sizeof name, host_->GetConfigFile());
-        title_ = name[0] != '\0' ? CString(name) : LoadText(kDefaultTitle);
+        title_ = name[0] != '\0' ? CString(name) : LoadText(IDS_ALIGN_TITLE);
     }
-
-    void ShowNoLink() const { ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host_->GetPrinterName(), MB_OK); }
 
     // The intro, the pen check and the alignment page; false when the wizard ends.
     bool StartPass() {
@@ -75,36 +66,26 @@ private:
         penSetCode_ = 0;
         ReadPenSetCode(device_.get(), penSetCode_, count);
         if (device_.get() == nullptr) {
-            ShowNoLink();
+            ShowNoTwoWayLink(host_);
             return false;
         }
-        if (host_->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
-            if (penSetCode_ == 0) {
-                ShowNoLink();
-                return false;
-            }
-            if (penSetCode_ == 1) {
-                ShowMessage(nullptr, kNoPrintCartridges, LoadText(kNoCartridgesCaption), MB_ICONEXCLAMATION);
-                return false;
-            }
-        }
-        return Succeeded(RequestPage(PAGE_ALIGNMENT));
+        if (!CartridgesReported(host_, penSetCode_, LoadText(kNoCartridgesCaption))) return false;
+        return RequestWentThrough(host_, RequestPage(PAGE_ALIGNMENT));
     }
 
     // One pass; true when another one follows.
     bool RunPass() {
-        bool backShown = true;
         if (back_) {
             back_ = false;
         } else if (!StartPass()) {
             return false;
         }
-        if (penSetCode_ == 0) {
+        // Back leads to the pattern page, which only a printer without a pen list is shown.
+        const bool backShown = penSetCode_ == 0;
+        if (backShown) {
             CAlignWCDlg patterns(IDD_ALIGN_PATTERNS, CAlignWCDlg::kPatternChoice, IDB_ALIGN_PATTERN_PAGE);
             if (patterns.DoModal() != IDOK) return false;
             pattern_ = patterns.GetPatternNumber();
-        } else {
-            backShown = false;
         }
         int mode = RowModeOfPenSet(penSetCode_);
         if (pattern_ >= 1 && pattern_ <= 3) {
@@ -123,20 +104,14 @@ private:
             return true;
         }
         if (ending != IDOK) return false;
-        if (!Succeeded(SendRows(rows.GetRowValues(), rows.GetRowCount()))) return false;
+        if (!RequestWentThrough(host_, SendRows(rows.GetRowValues(), rows.GetRowCount()))) return false;
         if (!validationAlways && !rows.IsValidationChecked()) return false;
-        if (!Succeeded(RequestPage(PAGE_ALIGNMENT_VALIDATION))) return false;
+        if (!RequestWentThrough(host_, RequestPage(PAGE_ALIGNMENT_VALIDATION))) return false;
         return RunStep({icon_, title_, kAlignText, kDoneText, {9009, 0, 0, 0}}) == IDC_SERV_ACTION;
     }
 
-    // A request that did not go is never taken for one that did: the person is told.
-    bool Succeeded(bool sent) const {
-        if (!sent) ShowNoLink();
-        return sent;
-    }
-
     bool RequestPage(int page) {
-        return SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_SERVICE_REQUEST, page, kEnumValue);
+        return SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_SERVICE_REQUEST, page, KvoTypeEnum);
     }
 
     bool SendRows(const int* values, int count) {

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "fw/wait_cursor.h"
-#include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
-#include "res/resource.h"
 #include "res/tools_resource.h"
 #include "tools/serv_dlg.h"
 #include "tools/service_route.h"
@@ -23,10 +22,7 @@ constexpr int kDefaultPrintData = IDP_CLEANING_RESULT_PAGE;
 constexpr int kDefaultPause = 30000;
 constexpr int kLongestPause = 300000;
 
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kDefaultTitle = 3668;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kDoneText = 9008;
 constexpr UINT kCleanText = 7507;
 constexpr UINT kIntermediateText = 3656;
 constexpr UINT kCleanAgainText = 3660;
@@ -109,7 +105,7 @@ private:
     bool PrintheadsReady() {
         if (!PassesTwoWayCheck(host_, device_.get())) return false;
         if (service_.CheckPrintheadsAndPens(device_.get())) return true;
-        ShowMessage(nullptr, kNoPrintCartridges, LoadText(kDefaultTitle), MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(LoadText(kDefaultTitle));
         return false;
     }
 
@@ -119,13 +115,7 @@ private:
         int code = 0;
         int count = 0;
         service_.GetPenSetCode(device_.get(), code, count);
-        if (host_->GetPortType() == PORT_TYPE_BLUETOOTH_WIDCOMM || code > 1) return true;
-        if (code == 0) {
-            ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host_->GetPrinterName(), MB_OK);
-        } else {
-            ShowMessage(nullptr, kNoPrintCartridges, LoadText(kDefaultTitle), MB_ICONEXCLAMATION);
-        }
-        return false;
+        return CartridgesReported(host_, code, LoadText(kDefaultTitle));
     }
 
     // The stage's level request; one that failed is told (7594) and ends the cleaning.
@@ -134,7 +124,7 @@ private:
             lastRequest_ = device_.get() != nullptr && device_.get()->Clean(stage.levelCode);
         } else {
             lastRequest_ = SendOffRouteRequest(host_, device_.get(), KvoObjectIds::OID_CLEAN_LEVEL,
-                                               stage.jobValue, 1);
+                                               stage.jobValue, KvoTypeEnum);
         }
         return RequestWentThrough(host_, lastRequest_);
     }

@@ -2,10 +2,11 @@
 // picks the two that match the page's background, and the value the tables give for them is
 // written to the printer, through the management library or by a management-request job.
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
-#include "res/resource.h"
+#include "res/align_resource.h"
 #include "res/tools_resource.h"
 #include "tools/align_dialogs.h"
 #include "tools/pen_set.h"
@@ -16,31 +17,24 @@
 namespace {
 
 constexpr const char* kSection = "ColorCalService";
-constexpr UINT kTitle = 9032;
-constexpr UINT kNoPrintCartridges = 1051;
 constexpr UINT kSixColorsNeeded = 3672;
-constexpr UINT kCalibrateText = 7508;
-constexpr UINT kCancelText = 7509;
 constexpr int kSixColorPens = 7;
-constexpr int kEnumValue = 1;     // the service-request object's value type
-constexpr int kIntegerValue = 2;  // the calibration object's
 
 }  // namespace
 
 void CVes2::RunColorCalibration() {
-    const CString stepTitle = LoadText(kTitle);
+    const CString stepTitle = LoadText(IDS_COLOR_CALIBRATION_TITLE);
     if (RunStep({IDB_CALIBRATE_COLOR, stepTitle, kCalibrateText, kCancelText, {3674, 3675, 0, 0}}) != IDC_SERV_ACTION)
         return;
     ServiceDevice device(host, kSection);
     int code = 0;
     int count = 0;
     GetPenSetCode(device.get(), code, count);
-    auto refuse = [&](UINT text, const char* caption, UINT type) { ShowMessage(nullptr, text, caption, type); };
-    if (device.get() == nullptr) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
-    if (host->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM) {
-        if (code == 0) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
-        if (code == 1) return refuse(kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
-        if (code != kSixColorPens) return refuse(kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
+    if (device.get() == nullptr) return ShowNoTwoWayLink(host);
+    if (!CartridgesReported(host, code, stepTitle)) return;
+    if (host->GetPortType() != PORT_TYPE_BLUETOOTH_WIDCOMM && code != kSixColorPens) {
+        ShowMessage(nullptr, kSixColorsNeeded, stepTitle, MB_ICONEXCLAMATION);
+        return;
     }
 
     // Off the library's route the page and the value go as requests, which have no form a VRY
@@ -49,14 +43,14 @@ void CVes2::RunColorCalibration() {
     const bool pageRequested =
         throughLibrary ? device.get()->PrintColorCalibrationPage()
                        : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_SERVICE_REQUEST,
-                                             PAGE_COLOR_CALIBRATION, kEnumValue);
-    if (!pageRequested) return refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+                                             PAGE_COLOR_CALIBRATION, KvoTypeEnum);
+    if (!RequestWentThrough(host, pageRequested)) return;
 
     CAlignWZDlg patches(CAlignWZDlg::kColorPatches, 0);
     if (patches.DoModal() != IDC_SERV_ACTION) return;
     const int value = patches.GetSecondValue() * 256 + patches.GetFirstValue();
-    const bool written =
-        throughLibrary ? device.get()->SetColorCalibration(value)
-                       : SendOffRouteRequest(host, device.get(), KvoObjectIds::OID_COLOR_CALIBRATION, value, kIntegerValue);
-    if (!written) refuse(IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    RequestWentThrough(host, throughLibrary ? device.get()->SetColorCalibration(value)
+                                            : SendOffRouteRequest(host, device.get(),
+                                                                  KvoObjectIds::OID_COLOR_CALIBRATION,
+                                                                  value, KvoTypeSignedInt));
 }

@@ -10,10 +10,6 @@
 namespace {
 
 constexpr UINT kTemplateTitle = 9025;
-constexpr UINT kColorTitle = 9032;
-constexpr UINT kCancelText = 7509;
-constexpr UINT kContinueText = 7601;
-constexpr UINT kDoneText = 9008;
 constexpr int kRowF = 5;
 constexpr int kRowG = 6;
 constexpr int kPatchRows = 7;  // rows A to G
@@ -55,14 +51,6 @@ constexpr Group kGroups[3] = {
     {IDC_PATCH_GROUP_COLOR, IDC_STEP_LINE4, IDC_PATCH_COLOR_PICTURE, 5, 6},
 };
 
-void ShowRow(HWND dialog, int row, bool shown) {
-    for (int id : {IDC_PATCH_FIRST_LABEL + row, IDC_PATCH_FIRST_EDIT + row, IDC_PATCH_FIRST_SPIN + row}) {
-        // The edit only carries the spin's position: it is never shown.
-        const bool visible = shown && id != IDC_PATCH_FIRST_EDIT + row;
-        if (HWND control = ::GetDlgItem(dialog, id)) ::ShowWindow(control, visible ? SW_SHOW : SW_HIDE);
-    }
-}
-
 RECT ChildRect(HWND dialog, HWND child) {
     RECT rect{};
     ::GetWindowRect(child, &rect);
@@ -85,10 +73,10 @@ CAlignWZDlg::CAlignWZDlg(int mode, int) : CAlignSetDlg(IDD_COLOR_PATCHES, 0) {
     cancelText = LoadText(kCancelText);
     actionText = LoadText(kContinueText);
     if (mode != kColorPatches) return;
-    title = LoadText(kColorTitle);
+    title = LoadText(IDS_COLOR_CALIBRATION_TITLE);
     lines[0] = LoadText(3683);
     lines[3] = LoadText(3691);
-    groupLabels[2] = LoadText(kColorTitle);
+    groupLabels[2] = LoadText(IDS_COLOR_CALIBRATION_TITLE);
     actionText = LoadText(kDoneText);
     rowCounts[kRowF] = rowCounts[kRowG] = kPatches;
     rowShown[kRowF] = rowShown[kRowG] = true;
@@ -126,15 +114,15 @@ void CAlignWZDlg::HideEmptyGroups() {
         if (groupLabels[i].IsEmpty()) {
             const RECT rect = ChildRect(m_hWnd, box);
             hidden[hiddenCount++] = {rect.top, rect.bottom - rect.top};
-            for (int id : {group.box, group.text, group.picture}) ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
-            for (int row = group.firstRow; row <= group.lastRow; ++row) ShowRow(m_hWnd, row, false);
+            for (int id : {group.box, group.text, group.picture}) ShowItem(id, false);
+            for (int row = group.firstRow; row <= group.lastRow; ++row) ShowRow(row, false);
             continue;
         }
         ::SetWindowTextA(box, groupLabels[i]);
         for (int row = group.firstRow; row <= group.lastRow; ++row) {
             // Rows A and F stand for their groups; the others only when their mode shows them.
             const bool leads = row == 0 || row == kRowF;
-            ShowRow(m_hWnd, row, leads || rowShown[row]);
+            ShowRow(row, leads || rowShown[row]);
         }
     }
     LONG total = 0;
@@ -153,6 +141,12 @@ void CAlignWZDlg::HideEmptyGroups() {
     ::GetWindowRect(m_hWnd, &window);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - total,
                    SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void CAlignWZDlg::ShowRow(int row, bool shown) const {
+    ShowItem(IDC_PATCH_FIRST_LABEL + row, shown);
+    ShowItem(IDC_PATCH_FIRST_EDIT + row, false);
+    ShowItem(IDC_PATCH_FIRST_SPIN + row, shown);
 }
 
 void CAlignWZDlg::OnSpinEditChange(UINT editId) {

@@ -3,6 +3,7 @@
 #include "devaccess/kvo_client.h"
 #include "plugin/ui_helpers.h"
 #include "res/settings_resource.h"
+#include "tools/info_dialog_helpers.h"
 #include "tools/option_lists.h"
 #include "tools/service_route.h"
 #include "win/kernel32/text.h"
@@ -11,8 +12,6 @@ namespace {
 
 using namespace KvoUiObjectIds;
 
-constexpr WPARAM kOk = 1;
-constexpr WPARAM kCancel = 2;
 constexpr int kBordered = 2;
 
 // The printer's print-quality codes are 1, 2 and 3 in the order of the buttons.
@@ -115,8 +114,7 @@ BOOL CDPOFDlg::OnInitDialog() {
     if (ReachedThroughLibrary(host, section)) {
         client_.reset(OpenKvoDevice(host, section));
         if (client_ == nullptr) {
-            ShowNoTwoWayLink(host);
-            EndDialog(1);
+            EndForNoTwoWayLink(*this, host);
         }
     }
     if (client_ != nullptr)
@@ -165,11 +163,11 @@ std::vector<SettingWrite> CDPOFDlg::ChosenValues() const {
 
 BOOL CDPOFDlg::OnCommand(WPARAM wParam, LPARAM) {
     OnPaperSizeChange();
-    if (wParam == kOk) {
+    if (wParam == IDOK) {
         WriteSettings(host, section, client_.get(), ChosenValues());
-        EndDialog(1);
-    } else if (wParam == kCancel) {
-        EndDialog(2);
+        EndDialog(IDOK);
+    } else if (wParam == IDCANCEL) {
+        EndDialog(IDCANCEL);
     }
     return TRUE;
 }

@@ -9,8 +9,9 @@
 #include "fw/dialog.h"
 #include "fw/string.h"
 #include "plugin/trans_bmp.h"
+#include "res/tools_resource.h"
 
-inline constexpr int IDC_SERV_ACTION = 8593;
+inline constexpr int IDC_SERV_ACTION = IDC_STEP_ACTION;
 
 class CServDlg : public CDialog {
 public:

@@ -3,16 +3,13 @@
 #include <memory>
 
 #include "res/tools_resource.h"
+#include "tools/service_steps.h"
 #include "tools/service_variant.h"
 #include "tools/ves.h"
 
 namespace {
 
 constexpr UINT kServiceTemplate = IDD_PRINTHEAD_PAGE;
-constexpr UINT kPrintText = 7505;
-constexpr UINT kAlignText = 7506;
-constexpr UINT kCalibrateText = 7508;
-constexpr UINT kCancelText = 7509;
 
 // What a printhead page shows: its lines, the captions of Print (0: none) and of the action
 // button, and its picture.

@@ -17,9 +17,9 @@ bool SameOid(KvoOid a, KvoOid b) { return a != nullptr && b != nullptr && std::s
 // Runs `operation` on the service's device-id device object, or on one made for it.
 VryAnswer OnDeviceIdDevice(AWorkbayHost* host, ADevice* held,
                            const std::function<bool(ADevice&)>& operation) {
-    ADevice* device = dynamic_cast<CDeviceDeviceId*>(held) != nullptr ? held : nullptr;
-    ADevice* made = device == nullptr ? CreateHostDeviceIdDevice(host) : nullptr;
-    if (device == nullptr) device = made;
+    const bool heldServes = dynamic_cast<CDeviceDeviceId*>(held) != nullptr;
+    ADevice* made = heldServes ? nullptr : CreateHostDeviceIdDevice(host);
+    ADevice* device = heldServes ? held : made;
     const bool sent = device != nullptr && operation(*device);
     DestroyHostDevice(made);
     return sent ? VryAnswer::sent : VryAnswer::failed;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "devaccess/kvo_object_ids.h"
-#include "plugin/workbay_host.h"
 
 class ADevice;
 class AWorkbayHost;

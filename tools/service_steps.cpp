@@ -10,7 +10,10 @@
 #include "tools/serv_dlg.h"
 
 namespace {
-}
+
+constexpr UINT kNoPrintCartridges = 1051;
+
+}  // namespace
 
 ServiceDevice::ServiceDevice(AWorkbayHost* host, const char* section) : host_(host), section_(section) {
     Renew();
@@ -33,8 +36,26 @@ bool PassesTwoWayCheck(AWorkbayHost* host, ADevice* device) {
 }
 
 bool RequestWentThrough(AWorkbayHost* host, bool done) {
-    if (!done) ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    if (!done) ShowNoTwoWayLink(host);
     return done;
+}
+
+void ShowNoTwoWayLink(AWorkbayHost* host) {
+    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+}
+
+void ShowNoPrintCartridges(const char* caption) {
+    ShowMessage(nullptr, kNoPrintCartridges, caption, MB_ICONEXCLAMATION);
+}
+
+bool CartridgesReported(AWorkbayHost* host, int code, const char* caption) {
+    if (host->GetPortType() == PORT_TYPE_BLUETOOTH_WIDCOMM || code > 1) return true;
+    if (code == 0) {
+        ShowNoTwoWayLink(host);
+    } else {
+        ShowNoPrintCartridges(caption);
+    }
+    return false;
 }
 
 CString LoadText(UINT id) {

@@ -1,12 +1,9 @@
 #include "tools/setting_values.h"
 
 #include "devaccess/kvo_client.h"
-#include "plugin/ui_helpers.h"
-#include "plugin/workbay_host.h"
-#include "res/resource.h"
 #include "tools/service_route.h"
+#include "tools/service_steps.h"
 #include "win/kernel32/time.h"
-#include "win/user32/message_box.h"
 
 namespace {
 
@@ -39,8 +36,4 @@ bool WriteSettings(AWorkbayHost* host, const char* section, CKvoDevice* client,
         allWritten = SendRequestJob(host, writes[i].oid, writes[i].value, KvoTypeEnum) && allWritten;
     }
     return allWritten;
-}
-
-void ShowNoTwoWayLink(AWorkbayHost* host) {
-    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
 }

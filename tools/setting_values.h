@@ -25,6 +25,3 @@ bool ReadSetting(CKvoDevice* client, KvoOid oid, int* value);
 // when every value was written.
 bool WriteSettings(AWorkbayHost* host, const char* section, CKvoDevice* client,
                    const std::vector<SettingWrite>& writes);
-
-// Message 7594, the printer's name as caption.
-void ShowNoTwoWayLink(AWorkbayHost* host);

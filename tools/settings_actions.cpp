@@ -9,8 +9,8 @@ void ShowControlPanelLanguage(AWorkbayHost* host, const FeatureInfo& feature, CW
     CStringArray languages;
     dialog.LoadSupportedLanguages(&languages);
     dialog.AddText(IDC_LANGUAGE_TEXT, IDS_LANGUAGE_TEXT);
-    dialog.AddText(1, IDS_LANGUAGE_OK);
-    dialog.AddText(2, IDS_LANGUAGE_CANCEL);
+    dialog.AddText(IDOK, IDS_LANGUAGE_OK);
+    dialog.AddText(IDCANCEL, IDS_LANGUAGE_CANCEL);
     dialog.AddComboBox(IDC_LANGUAGE_LIST, languages);
     dialog.title.LoadString(feature.nameStringId);
     dialog.DoModal();

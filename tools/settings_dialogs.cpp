@@ -1,11 +1,14 @@
 #include "tools/settings_dialogs.h"
 
+#include <functional>
 #include <memory>
 
 #include "devaccess/kvo_client.h"
 #include "res/settings_resource.h"
+#include "tools/info_dialog_helpers.h"
 #include "tools/option_lists.h"
 #include "tools/service_route.h"
+#include "tools/service_steps.h"
 #include "tools/setting_values.h"
 
 namespace {
@@ -13,8 +16,18 @@ namespace {
 using KvoUiObjectIds::OID_AUTO_OFF_TIME;
 using KvoUiObjectIds::OID_CONTROL_PANEL_LANGUAGE;
 
-constexpr WPARAM kOk = 1;
-constexpr WPARAM kCancel = 2;
+// Cancel ends the dialog with IDCANCEL; OK runs `write` and ends it with IDOK, answering whether
+// the value was written; other commands are not handled.
+BOOL EndOnOkOrCancel(CDialog& dialog, WPARAM command, const std::function<bool()>& write) {
+    if (command == IDCANCEL) {
+        dialog.EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (command != IDOK) return FALSE;
+    const bool written = write();
+    dialog.EndDialog(IDOK);
+    return written ? TRUE : FALSE;
+}
 
 }  // namespace
 
@@ -40,28 +53,22 @@ BOOL CControlPanelLangDlg::OnInitDialog() {
         SelectRowWithCode(m_hWnd, IDC_LANGUAGE_LIST, languages_, &ControlPanelLanguageInfo::id, language);
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_LANGUAGE_ERROR), SW_HIDE);
     } else {
-        ShowNoTwoWayLink(host);
-        EndDialog(1);
+        EndForNoTwoWayLink(*this, host);
     }
     return TRUE;
 }
 
 BOOL CControlPanelLangDlg::OnCommand(WPARAM wParam, LPARAM) {
-    if (wParam == kCancel) {
-        EndDialog(2);
-        return TRUE;
-    }
-    if (wParam != kOk) return FALSE;
-    bool written = false;
-    if (const ControlPanelLanguageInfo* language = SelectedRow(m_hWnd, IDC_LANGUAGE_LIST, languages_)) {
+    return EndOnOkOrCancel(*this, wParam, [this] {
+        const ControlPanelLanguageInfo* language = SelectedRow(m_hWnd, IDC_LANGUAGE_LIST, languages_);
+        if (language == nullptr) return false;
         const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
-        if (client != nullptr)
-            written = client->SetInt(OID_CONTROL_PANEL_LANGUAGE, language->id, KvoTypeEnum) == KVO_S_OK;
-        else
+        if (client == nullptr) {
             ShowNoTwoWayLink(host);
-    }
-    EndDialog(1);
-    return written ? TRUE : FALSE;
+            return false;
+        }
+        return client->SetInt(OID_CONTROL_PANEL_LANGUAGE, language->id, KvoTypeEnum) == KVO_S_OK;
+    });
 }
 
 CPowerSettingsDlg::CPowerSettingsDlg(UINT templateId, AWorkbayHost* host_, const char* section_,
@@ -85,23 +92,16 @@ BOOL CPowerSettingsDlg::OnInitDialog() {
             SelectRowWithCode(m_hWnd, IDC_AUTO_OFF_LIST, times_, &AutoOffTimeInfo::deviceCode, time);
     }
     if (!opened && ReachedThroughLibrary(host, section)) {
-        ShowNoTwoWayLink(host);
-        EndDialog(1);
+        EndForNoTwoWayLink(*this, host);
     }
     return TRUE;
 }
 
 BOOL CPowerSettingsDlg::OnCommand(WPARAM wParam, LPARAM) {
-    if (wParam == kCancel) {
-        EndDialog(2);
-        return TRUE;
-    }
-    if (wParam != kOk) return FALSE;
-    bool written = false;
-    if (const AutoOffTimeInfo* time = SelectedRow(m_hWnd, IDC_AUTO_OFF_LIST, times_)) {
+    return EndOnOkOrCancel(*this, wParam, [this] {
+        const AutoOffTimeInfo* time = SelectedRow(m_hWnd, IDC_AUTO_OFF_LIST, times_);
+        if (time == nullptr) return false;
         const std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
-        written = WriteSettings(host, section, client.get(), {{OID_AUTO_OFF_TIME, time->deviceCode}});
-    }
-    EndDialog(1);
-    return written ? TRUE : FALSE;
+        return WriteSettings(host, section, client.get(), {{OID_AUTO_OFF_TIME, time->deviceCode}});
+    });
 }

@@ -1,10 +1,10 @@
 #include "tools/ves.h"
 
 #include "devaccess/device.h"
+#include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "fw/app.h"
 #include "plugin/dialog_title.h"
-#include "plugin/ui_helpers.h"
 #include "res/tools_resource.h"
 #include "tools/cleaning_service.h"
 #include "tools/pen_set.h"
@@ -18,18 +18,14 @@ using KvoObjectIds::OID_SERVICE_REQUEST;
 
 namespace {
 
-constexpr UINT kNoPrintCartridges = 1051;
-constexpr UINT kPrintText = 7505;
-constexpr UINT kCancelText = 7509;
 constexpr UINT kSelfTestTitle = 9053;
-constexpr int kEnumValue = 1;  // the service-request object's value type
 
 // Asks for a printer page: through the device on the management route, else by the job that
 // sets the service-request object (the device of the other route does not take the request), or
 // its VRY form for a printer that speaks VRY.
 bool RequestServicePage(AWorkbayHost* host, const char* section, ADevice* device, int page) {
     if (ReachedThroughLibrary(host, section)) return device != nullptr && device->RequestService(page);
-    return SendOffRouteRequest(host, device, OID_SERVICE_REQUEST, page, kEnumValue);
+    return SendOffRouteRequest(host, device, OID_SERVICE_REQUEST, page, KvoTypeEnum);
 }
 
 }  // namespace
@@ -86,7 +82,7 @@ void CVes::PrintPQDiagnosticPage() {
         return;
     if (!PassesTwoWayCheck(host, device.get())) return;
     if (!CheckPrintheadsAndPens(device.get())) {
-        ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(stepTitle);
         return;
     }
     RequestWentThrough(host, RequestServicePage(host, section, device.get(), PAGE_PQ_DIAGNOSTIC));
@@ -104,19 +100,19 @@ void CVes::PrintConfigurationPage() {
     device.Renew();
     if (!PassesTwoWayCheck(host, device.get())) return;
     if (!CheckPrintheadsAndPens(device.get())) {
-        ShowMessage(nullptr, kNoPrintCartridges, stepTitle, MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(stepTitle);
         return;
     }
     RequestWentThrough(host, ReachedThroughLibrary(host, section)
                                  ? device.get()->PrintConfigurationPage()
                                  : SendOffRouteRequest(host, device.get(), OID_SERVICE_REQUEST,
-                                                       PAGE_CONFIGURATION, kEnumValue));
+                                                       PAGE_CONFIGURATION, KvoTypeEnum));
 }
 
 void CVes::PrintNetworkConfigPage() {
     if (!ReachedThroughLibrary(host, section)) {
         RequestWentThrough(host, SendOffRouteRequest(host, nullptr, OID_SERVICE_REQUEST,
-                                                     PAGE_NETWORK_CONFIGURATION, kEnumValue));
+                                                     PAGE_NETWORK_CONFIGURATION, KvoTypeEnum));
         return;
     }
     ServiceDevice device(host, section);
@@ -124,7 +120,7 @@ void CVes::PrintNetworkConfigPage() {
     int count = 0;
     GetPenSetCode(device.get(), code, count);
     if (code == 1) {
-        ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
+        ShowNoPrintCartridges(FeatureTitle());
         return;
     }
     RequestWentThrough(host, device.get() != nullptr &&
@@ -138,7 +134,7 @@ BOOL CVes4::OnCommand(WPARAM wParam, LPARAM) {
         if (!PassesTwoWayCheck(host, device.get())) return TRUE;
         if (!CheckPrintheadsAndPens(device.get())) {
             EndDialog(command);
-            ShowMessage(nullptr, kNoPrintCartridges, FeatureTitle(), MB_ICONEXCLAMATION);
+            ShowNoPrintCartridges(FeatureTitle());
             return TRUE;
         }
         bool done = true;  // a variant without an action asks for nothing

@@ -33,7 +33,7 @@ void Cwirelesspage::PrintWirelessTestPage() {
     host->ReadDisplayString(kWirelessSection, "ServiceName", name, sizeof name, configFile);
     const CString stepTitle = name[0] != '\0' ? CString(name) : LoadText(kDefaultTitle);
 
-    if (RunStep({static_cast<UINT>(picture), stepTitle, 5524, 7509, {5522, 0, 5523, 0}}) != IDC_SERV_ACTION)
+    if (RunStep({static_cast<UINT>(picture), stepTitle, 5524, kCancelText, {5522, 0, 5523, 0}}) != IDC_SERV_ACTION)
         return;
     if (!PassesTwoWayCheck(host, device.get())) return;
     if (!PrintheadsAndPensFit(host, device.get())) {
