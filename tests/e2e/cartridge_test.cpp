@@ -3,7 +3,6 @@
 // the printer's cartridges, dates, masks and sales regions; Print and Shop Online.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -68,14 +67,9 @@ std::string SummariseInformation(const std::map<int, std::string>& texts,
 Seen RunDialog(const std::string& machineKeys, const std::string& details, const std::string& steps,
                const std::string& answers, const std::string& deviceKeys = "") {
     TestConfig config(Configuration(details, deviceKeys));
-    const std::filesystem::path machine = config.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini") << Machine(machineKeys);
-    const WorkbayRun run =
-        run_workbay("--machine " + machine.string() + " --config " + config.path() + " " + steps +
-                    " --answer \"" + answers + "\" --log");
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(config.add_machine(Machine(machineKeys)), config.path(),
+                                          steps + " --answer \"" + answers + "\" --log");
+    ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Seen seen;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?)re");

@@ -6,8 +6,6 @@
 // dialogs the user saw, the boxes shown and the printer's log, which never holds a malformed line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,16 +26,10 @@ const Printer kVryPrinter{"Kestrel 7700 Series", "IP_192.168.1.20", 3, 1};
 
 // The example configuration of the cartridge printer, pointed at `printer`.
 std::string Configuration(const Printer& printer) {
-    std::ifstream in(source_folder() / "examples/workbay-cartridge.ini");
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("Printer = ", 0) == 0) line = std::string("Printer = ") + printer.name;
-        if (line.rfind("Port = ", 0) == 0) line = std::string("Port = ") + printer.port;
-        if (line.rfind("PortType = ", 0) == 0) line = "PortType = " + std::to_string(printer.portType);
-        if (line.rfind("Reach = ", 0) == 0) line = "Reach = " + std::to_string(printer.reach);
-        out << line << "\n";
-    }
-    return out.str();
+    return source_text_with("examples/workbay-cartridge.ini", {{"Printer", printer.name},
+                                                               {"Port", printer.port},
+                                                               {"PortType", std::to_string(printer.portType)},
+                                                               {"Reach", std::to_string(printer.reach)}});
 }
 
 struct Seen {
@@ -48,7 +40,7 @@ struct Seen {
 
 // The example machine, its cartridge printer with a tri-colour and a photo cartridge.
 std::string SixColourMachine() {
-    std::ifstream in(source_folder() / "examples/machine/machine.ini");
+    std::istringstream in(source_text("examples/machine/machine.ini"));
     std::ostringstream out;
     bool cartridgePrinter = false;
     for (std::string line; std::getline(in, line);) {
@@ -63,16 +55,9 @@ std::string SixColourMachine() {
 
 Seen RunTools(const Printer& printer, const std::string& steps, bool sixColours = false) {
     TestConfig config(Configuration(printer));
-    std::string machine;
-    if (sixColours) {
-        const std::filesystem::path folder = config.folder() / "machine";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "machine.ini") << SixColourMachine();
-        machine = "--machine " + folder.string() + " ";
-    }
+    const std::string machine = sixColours ? "--machine " + config.add_machine(SixColourMachine()).string() + " " : "";
     const WorkbayRun run = run_workbay(machine + "--config " + config.path() + " --services " + steps + " --log");
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Seen seen;
     std::istringstream in(run.output);

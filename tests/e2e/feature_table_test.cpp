@@ -98,17 +98,10 @@ std::vector<Row> AllRows() {
     return rows;
 }
 
-std::string ExampleText(const char* relative) {
-    const std::filesystem::path path = source_folder() / relative;
-    std::string text(std::filesystem::file_size(path), '\0');
-    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
-    return text;
-}
-
 // The example machine's Windows, registry and components, with the row's port and printer in
 // place of the example's.
 std::string Machine(const Row& row) {
-    std::istringstream example(ExampleText("examples/machine/machine.ini"));
+    std::istringstream example(source_text("examples/machine/machine.ini"));
     std::string text;
     bool keep = true;
     for (std::string line; std::getline(example, line);) {
@@ -133,7 +126,7 @@ std::string Configuration(const Row& row) {
         text << "[" << page << "]\nPageName = Features\nGroupboxes = 1\nNumOfGroupboxes = 1\n[" << page
              << ".Groupboxes.0]\nGroupBoxName = Features\nSupportedFeatures = "
              << (row.command ? "CONFIG" : row.action) << "\n";
-    return text.str() + ExampleText("examples/workbay.ini");
+    return text.str() + source_text("examples/workbay.ini");
 }
 
 // The person takes the way forward: the action or OK of a dialog, OK or Yes in a box. A dialog
@@ -209,11 +202,9 @@ struct Outcome {
 Outcome RunRow(const Row& row) {
     TestConfig config(Configuration(row));
     std::filesystem::create_directory_symlink(source_folder() / "examples/pictures", config.folder() / "pictures");
-    const std::filesystem::path machine = config.folder() / "machine";
+    const std::filesystem::path machine = config.add_machine(Machine(row));
     const std::filesystem::path tmp = config.folder() / "tmp";
-    std::filesystem::create_directories(machine);
     std::filesystem::create_directories(tmp);
-    std::ofstream(machine / "machine.ini") << Machine(row);
     std::vector<std::string> arguments{"--machine", machine.string(), "--config", config.path(),
                                        "--virtual-clock", "--ask"};
     if (row.action == "About") arguments.push_back("--services");

@@ -126,18 +126,14 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
            << printer.sections;
     TestConfig files(config.str());
     for (const Swatch& swatch : kSwatches) WriteSwatch(files.folder() / swatch.file, swatch.colour);
-    const auto machine = files.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini")
-        << "[Monitor USB Monitor]\ndriver = usbmon.dll\n"
-        << "[Port USB001]\nmonitor = USB Monitor\n"
-        << "[Printer " << printer.queue << "]\nport = USB001\ndriver = Kestrel 5400 Series\nmodel = inkjet-pcl\n"
-        << printer.keys << "\n[USB Interface 1]\nbase name = USB\nport number = 1\n";
+    const auto machine = files.add_machine(
+        "[Monitor USB Monitor]\ndriver = usbmon.dll\n[Port USB001]\nmonitor = USB Monitor\n[Printer " + printer.queue +
+        "]\nport = USB001\ndriver = Kestrel 5400 Series\nmodel = inkjet-pcl\n" + printer.keys +
+        "\n[USB Interface 1]\nbase name = USB\nport number = 1\n");
     const std::string picturesOption = pictures ? " --dialog-pictures " + files.folder().string() : "";
-    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + files.path() + " " +
-                                       presses + " --answer \"" + answers + "\" --log" + picturesOption);
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(machine, files.path(),
+                                          presses + " --answer \"" + answers + "\" --log" + picturesOption);
+    ExpectTheFlowRanWhole(run);
     Seen seen;
     seen.output = run.output;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");

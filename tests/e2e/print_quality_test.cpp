@@ -6,7 +6,6 @@
 // nothing. Whatever the printer, it never finds malformed input in what it was sent.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -83,12 +82,8 @@ bool KeepPrinterEvent(const std::string& event, std::string& kept) {
 
 Flow RunFlow(const Printer& p, const std::string& settings, const std::string& steps) {
     TestConfig config(Configuration(p, settings));
-    const std::filesystem::path machine = config.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini") << kMachine;
-    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + config.path() + " " + steps);
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(config.add_machine(kMachine), config.path(), steps);
+    ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Flow flow;
     std::istringstream in(run.output);

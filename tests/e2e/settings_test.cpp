@@ -5,7 +5,6 @@
 // and a printer that speaks VRY.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -62,13 +61,9 @@ struct SettingsRun {
 // A dialog as the user saw it: caption, ticked quality, each list's choice, and the step taken.
 SettingsRun RunSettings(Printer printer, int reach, bool library, const std::string& press, const std::string& answers) {
     TestConfig config(Configuration(printer, reach, library));
-    const std::filesystem::path machine = config.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini") << kMachine;
-    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + config.path() +
-                                       " --services --press " + press + " --answer \"" + answers + "\" --log");
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(config.add_machine(kMachine), config.path(),
+                                          "--services --press " + press + " --answer \"" + answers + "\" --log");
+    ExpectTheFlowRanWhole(run);
     static const std::regex list(R"re(  \[(\d+)\] list "(.*)" of.*)re");
     static const std::regex ticked(R"re(  \[\d+\] radio button, ticked "(.*)")re");
     SettingsRun result;

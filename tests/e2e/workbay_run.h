@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <sys/wait.h>
 
@@ -23,6 +24,28 @@ inline std::filesystem::path program_folder() {
 }
 
 inline std::filesystem::path source_folder() { return PT_SOURCE_TREE; }
+
+// The whole of a file of the source tree, such as an example.
+inline std::string source_text(const std::string& relative) {
+    const std::filesystem::path path = source_folder() / relative;
+    std::string text(std::filesystem::file_size(path), '\0');
+    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
+}
+
+// A file of the source tree with the value of each of `values`' keys replaced on the lines that
+// start with that key.
+inline std::string source_text_with(const std::string& relative,
+                                    const std::vector<std::pair<std::string, std::string>>& values) {
+    std::istringstream in(source_text(relative));
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        for (const auto& [key, value] : values)
+            if (line.rfind(key + " = ", 0) == 0) line = key + " = " + value;
+        out << line << "\n";
+    }
+    return out.str();
+}
 
 // Runs workbay with exactly these arguments, from `folder` when one is given; arguments are
 // passed to the shell as they are written (the tests' own, never outside input).
@@ -44,6 +67,17 @@ inline WorkbayRun run_workbay_as_written(const std::string& arguments, const std
 inline WorkbayRun run_workbay(const std::string& arguments) {
     return run_workbay_as_written("--machine " + (source_folder() / "examples/machine").string() +
                                   " --virtual-clock " + arguments);
+}
+
+// The flow ran whole; whether the plug-in told of a failure is the cases' own.
+inline void ExpectTheFlowRanWhole(const WorkbayRun& run) {
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+}
+
+// Runs workbay under the virtual clock on the machine folder `machine` with `config`.
+inline WorkbayRun run_workbay_on(const std::filesystem::path& machine, const std::string& config,
+                                 const std::string& arguments) {
+    return run_workbay("--machine " + machine.string() + " --config " + config + " " + arguments);
 }
 
 // What the plug-in sent the printer was all well formed: the run printed the printer's log (its
@@ -70,6 +104,13 @@ public:
     TestConfig& operator=(const TestConfig&) = delete;
     std::string path() const { return (folder_ / "workbay.ini").string(); }
     const std::filesystem::path& folder() const { return folder_; }
+    // Writes `machine_ini` into a machine folder beside the configuration, and gives the folder.
+    std::filesystem::path add_machine(const std::string& machine_ini) const {
+        const std::filesystem::path machine = folder_ / "machine";
+        std::filesystem::create_directories(machine);
+        std::ofstream(machine / "machine.ini") << machine_ini;
+        return machine;
+    }
 
 private:
     static int& counter() {

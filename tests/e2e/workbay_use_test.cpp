@@ -30,11 +30,8 @@ const char* const kPage =
 // arguments and the expected text stand for their paths.
 class CaseFiles {
 public:
-    CaseFiles(const std::string& machine_ini, const std::string& config) : config_(config) {
-        machine_ = config_.folder() / "machine";
-        std::filesystem::create_directories(machine_);
-        std::ofstream(machine_ / "machine.ini") << machine_ini;
-    }
+    CaseFiles(const std::string& machine_ini, const std::string& config)
+        : config_(config), machine_(config_.add_machine(machine_ini)) {}
     std::string fill(std::string text) const {
         for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{config}", config_.path()},
                                           {"{machine}", (machine_ / "machine.ini").string()}}) {
