@@ -94,55 +94,66 @@ const std::string kCalibration = "\"Calibrate Color.\"";
 const std::string kRecordJob = "took job \"Align Settings\" (RAW, 11 bytes)";
 const std::string kRequestJob = "took job \"Test Page\" (RAW, 32 bytes)";
 
+// The wizard's eight rows on the cartridge printer: the person prints the page, picks `picks` in
+// the eight lists, presses Done and leaves.
+struct EightRows {
+    std::vector<std::string> picks;
+
+    std::string Answers() const {
+        std::string answers = "press 8593";
+        for (const std::string& pick : picks) answers += "; " + pick;
+        return answers + "; press 1; press 2";
+    }
+    std::vector<std::string> Dialogs() const {
+        std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
+        for (const std::string& pick : picks) dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + pick);
+        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- press 1");
+        dialogs.push_back(kWizard + " &Align &Done <- press 2");
+        return dialogs;
+    }
+};
+
+// The printer's log of the wizard's page, its eight rows of `pattern` and the validation page.
+std::vector<std::string> EightRowLog(const int (&rows)[8], int pattern) {
+    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
+    for (int row = 0; row < 8; ++row) {
+        log.push_back(kRecordJob);
+        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern " +
+                      std::to_string(pattern) + ")");
+    }
+    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(), "printed validation page"})
+        log.push_back(line);
+    return log;
+}
+
 TEST(CartridgeTools, TheCartridgePrinterAlignsEightRowsButHasNotTheSixColoursOfTheCalibration) {
-    const Seen seen = RunTools(kCartridgePrinter,
-                               "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 16; pick 452 0; pick 453 3; "
-                               "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
-                               "--press COLORCAL --answer \"press 8593\"");
-    std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
-    for (const char* step : {"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
-                             "pick 456 1", "pick 457 8", "press 1"})
-        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + step);
-    dialogs.push_back(kWizard + " &Align &Done <- press 2");
+    const EightRows wizard{{"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+                            "pick 456 1", "pick 457 8"}};
+    const Seen seen = RunTools(kCartridgePrinter, "--press ALIGN --answer \"" + wizard.Answers() +
+                                                      "\" --press COLORCAL --answer \"press 8593\"");
+    std::vector<std::string> dialogs = wizard.Dialogs();
     dialogs.push_back(kCalibration + " Calibr&ate &Cancel <- press 8593");
     EXPECT_EQ(seen.dialogs, dialogs);
     EXPECT_EQ(seen.boxes,
               std::vector<std::string>{"\"Calibrate Color.\": This feature requires 6 colors to perform the calibration"});
-    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
-    const int rows[8] = {7, 17, 1, 4, 2, 2, 2, 9};
-    for (int row = 0; row < 8; ++row) {
-        log.push_back(kRecordJob);
-        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern 2)");
-    }
-    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(), "printed validation page"})
-        log.push_back(line);
-    EXPECT_EQ(seen.printer, log);
+    EXPECT_EQ(seen.printer, EightRowLog({7, 17, 1, 4, 2, 2, 2, 9}, 2));
 }
 
 TEST(CartridgeTools, TriColourAndPhotoCartridgesAlignTheOtherEightRowsAndCalibrateTheColour) {
+    const EightRows wizard{{"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+                            "pick 456 1", "pick 457 8"}};
     const Seen seen = RunTools(kCartridgePrinter,
-                               "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 2; pick 452 0; pick 453 3; "
-                               "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
-                               "--press COLORCAL --answer \"press 8593; spin 3740 6; spin 3741 2; press 8593\"",
+                               "--press ALIGN --answer \"" + wizard.Answers() +
+                                   "\" --press COLORCAL --answer \"press 8593; spin 3740 6; spin 3741 2; press 8593\"",
                                true);
-    std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
-    for (const char* step : {"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
-                             "pick 456 1", "pick 457 8", "press 1"})
-        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + step);
-    dialogs.push_back(kWizard + " &Align &Done <- press 2");
+    std::vector<std::string> dialogs = wizard.Dialogs();
     dialogs.push_back(kCalibration + " Calibr&ate &Cancel <- press 8593");
     for (const char* step : {"spin 3740 6", "spin 3741 2", "press 8593"})
         dialogs.push_back(kCalibration + " &Done &Cancel <- " + step);
     EXPECT_EQ(seen.dialogs, dialogs);
     EXPECT_TRUE(seen.boxes.empty());
-    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
-    const int rows[8] = {7, 3, 1, 4, 2, 2, 2, 9};
-    for (int row = 0; row < 8; ++row) {
-        log.push_back(kRecordJob);
-        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern 3)");
-    }
-    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(),
-                             "printed validation page", kRequestJob.c_str(), "printed colour calibration page",
+    std::vector<std::string> log = EightRowLog({7, 3, 1, 4, 2, 2, 2, 9}, 3);
+    for (const char* line : {kRequestJob.c_str(), "printed colour calibration page",
                              "took job \"Test Page\" (RAW, 34 bytes)", "set colour calibration to 85, 122"})
         log.push_back(line);
     EXPECT_EQ(seen.printer, log);

@@ -35,15 +35,17 @@ BEGIN
 END
 )";
 
+// Where a control of a dialog stands in the dialog's client area.
+RECT place_in_dialog(HWND dialog, int id) {
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
+    return rect;
+}
+
 class Dialogs : public testing::Test {
   protected:
     void SetUp() override { module_ = pt_test::compile_resources(machine_, kScript); }
-    RECT place_in_dialog(HWND dialog, int id) {
-        RECT rect;
-        GetWindowRect(GetDlgItem(dialog, id), &rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
-        return rect;
-    }
     pt_test::TestMachine machine_;
     HMODULE module_ = nullptr;
 };
@@ -114,12 +116,7 @@ TEST_P(SizedControls, FollowTheTemplatesFont) {
                                                nullptr, pt_test::DialogBehaviour::procedure,
                                                reinterpret_cast<LPARAM>(&behaviour));
     ASSERT_NE(dialog, nullptr);
-    const auto place = [&](int id) {
-        RECT rect;
-        GetWindowRect(GetDlgItem(dialog, id), &rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
-        return rect;
-    };
+    const auto place = [&](int id) { return place_in_dialog(dialog, id); };
     const auto across = [&](int units) { return (units * c.base_units.cx + 2) / 4; };
     const auto down = [&](int units) { return (units * c.base_units.cy + 4) / 8; };
     EXPECT_EQ(place(10).left, across(8));
