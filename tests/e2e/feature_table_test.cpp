@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "asking_run.h"
+#include "case_name.h"
 
 namespace {
 
@@ -296,12 +297,7 @@ TEST_P(FeatureTable, ThePersonIsToldWhatHappened) {
     EXPECT_EQ(outcome.text(), it->second) << row.name();
 }
 
-std::string RowName(const testing::TestParamInfo<Row>& info) {
-    std::string name = info.param.name();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
+std::string RowName(const testing::TestParamInfo<Row>& info) { return CaseName(info.param.name()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FeatureTable, testing::ValuesIn(AllRows()), RowName);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "platform/png_reader.h"
 #include "workbay_run.h"
 
@@ -323,10 +324,7 @@ TEST_P(PrintheadHealth, ShowsEachPrintheadsState) {
 INSTANTIATE_TEST_SUITE_P(States, PrintheadHealth,
                          ::testing::Combine(::testing::ValuesIn(kHealthCases), ::testing::Values(kLibrary, kDeviceId)),
                          [](const ::testing::TestParamInfo<std::tuple<HealthCase, int>>& test) {
-                             std::string name;
-                             for (const char* p = std::get<0>(test.param).what; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name + "_" + RouteName(std::get<1>(test.param));
+                             return CaseName(std::get<0>(test.param).what) + "_" + RouteName(std::get<1>(test.param));
                          });
 
 // --- Power status ---------------------------------------------------------------------------
@@ -387,10 +385,7 @@ TEST_P(PowerStatus, ShowsModeLevelAndPicture) {
 INSTANTIATE_TEST_SUITE_P(States, PowerStatus,
                          ::testing::Combine(::testing::ValuesIn(kPowerCases), ::testing::Values(kLibrary, kDeviceId)),
                          [](const ::testing::TestParamInfo<std::tuple<PowerCase, int>>& test) {
-                             std::string name;
-                             for (const char* p = std::get<0>(test.param).what; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name + "_" + RouteName(std::get<1>(test.param));
+                             return CaseName(std::get<0>(test.param).what) + "_" + RouteName(std::get<1>(test.param));
                          });
 
 // What only one route can tell.

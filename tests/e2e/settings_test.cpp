@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "workbay_run.h"
 
 namespace {
@@ -177,12 +178,7 @@ TEST_P(SettingsFromThePage, ShowTheValueAndSetTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFromThePage, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<E2eCase>& test) {
-                             std::string name;
-                             for (const char* p = test.param.what; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<E2eCase>& test) { return CaseName(test.param.what); });
 
 TEST(SettingsOfTheExample, OfferTheConfiguredChoices) {
     const WorkbayRun run = run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
