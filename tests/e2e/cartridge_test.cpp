@@ -5,7 +5,6 @@
 
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,19 +73,15 @@ Seen RunDialog(const std::string& machineKeys, const std::string& details, const
     Seen seen;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?)re");
     static const std::regex row(R"re(    row \d+, picture (-?\d+): "(.*)" \| "(.*)")re");
-    std::istringstream in(run.output);
     std::string caption;
     std::map<int, std::string> texts;
     std::map<int, bool> visible;
     std::vector<std::string> rows;
-    bool inLog = false;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::smatch m;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (line.rfind("workbay: exit ", 0) == 0) {
+        if (line.rfind("workbay: exit ", 0) == 0) {
             // The closing line: how the run ended is the exit code's to say.
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        } else if (logEvent) {
             if (line.rfind("  printed", 0) == 0) seen.printer.push_back(line.substr(2));
         } else if (line.find("dialog \"") != std::string::npos && line.rfind("  ", 0) != 0) {
             caption = line.substr(line.find("dialog \""));
@@ -113,7 +108,7 @@ Seen RunDialog(const std::string& machineKeys, const std::string& details, const
         } else if (line.rfind("  buttons", 0) != 0) {
             seen.host.back() += line;
         }
-    }
+    });
     return seen;
 }
 

@@ -60,15 +60,11 @@ Seen RunTools(const Printer& printer, const std::string& steps, bool sixColours 
     ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Seen seen;
-    std::istringstream in(run.output);
-    bool inLog = false;
     std::string dialog;
     int lists = 0;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         const bool hidden = line.find("(hidden)") != std::string::npos;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             if (line.find("was asked for counter") == std::string::npos) seen.printer.push_back(line.substr(2));
         } else if (line.rfind("dialog ", 0) == 0) {
             dialog = line.substr(7);
@@ -85,7 +81,7 @@ Seen RunTools(const Printer& printer, const std::string& steps, bool sixColours 
             seen.dialogs.push_back(dialog + (lists != 0 ? " lists " + std::to_string(lists) : "") + " <-" +
                                    line.substr(4));
         }
-    }
+    });
     return seen;
 }
 

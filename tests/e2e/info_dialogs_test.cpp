@@ -138,13 +138,9 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
     Seen seen;
     seen.output = run.output;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
-    std::istringstream in(run.output);
-    bool inLog = false;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::smatch m;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
             if (line.rfind("  set ", 0) == 0) seen.writes.push_back(line.substr(2));
         } else if (line.rfind("dialog \"", 0) == 0) {
@@ -162,7 +158,7 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
             seen.dialogs.back().controls[id] = state;
             seen.dialogs.back().hidden[id] = m[4].matched;
         }
-    }
+    });
     // The pictures are read before their folder goes.
     for (const std::string& file : seen.pictureFiles) {
         std::ifstream picture(file, std::ios::binary);

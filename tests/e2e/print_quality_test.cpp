@@ -86,14 +86,10 @@ Flow RunFlow(const Printer& p, const std::string& settings, const std::string& s
     ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Flow flow;
-    std::istringstream in(run.output);
-    bool inLog = false;
     std::string dialog;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::string kept;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             if (KeepPrinterEvent(line.substr(2), kept)) flow.outcome.printer.push_back(kept);
         } else if (line.rfind("dialog ", 0) == 0) {
             dialog = line;
@@ -108,7 +104,7 @@ Flow RunFlow(const Printer& p, const std::string& settings, const std::string& s
         } else if (line.rfind("wait cursor", 0) == 0) {
             flow.outcome.host.push_back(line);
         }
-    }
+    });
     return flow;
 }
 

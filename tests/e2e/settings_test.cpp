@@ -68,14 +68,10 @@ SettingsRun RunSettings(Printer printer, int reach, bool library, const std::str
     static const std::regex list(R"re(  \[(\d+)\] list "(.*)" of.*)re");
     static const std::regex ticked(R"re(  \[\d+\] radio button, ticked "(.*)")re");
     SettingsRun result;
-    std::istringstream in(run.output);
-    bool inLog = false;
     std::string dialog;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::smatch m;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             const std::string event = line.substr(2);
             result.malformed = result.malformed || event.find("malformed") != std::string::npos;
             if (event.rfind("set ", 0) == 0 || event.rfind("refused", 0) == 0) result.printer.push_back(event);
@@ -92,7 +88,7 @@ SettingsRun RunSettings(Printer printer, int reach, bool library, const std::str
         } else if (line.rfind("message box ", 0) == 0) {
             result.shown.push_back(line);
         }
-    }
+    });
     return result;
 }
 

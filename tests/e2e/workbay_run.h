@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -88,6 +89,21 @@ inline void ExpectNoMalformedInput(const WorkbayRun& run) {
     std::istringstream in(run.output.substr(log));
     for (std::string line; std::getline(in, line);)
         EXPECT_EQ(line.find("malformed"), std::string::npos) << line << "\n" << run.output;
+}
+
+// Hands each line of a run's output to `on_line`, with whether it is an event of a printer's log:
+// an indented line after a "printer log of" heading, which itself is passed over.
+inline void ForEachOutputLine(const WorkbayRun& run,
+                              const std::function<void(const std::string& line, bool logEvent)>& on_line) {
+    std::istringstream in(run.output);
+    bool inLog = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("printer log of", 0) == 0) {
+            inLog = true;
+            continue;
+        }
+        on_line(line, inLog && line.rfind("  ", 0) == 0);
+    }
 }
 
 // A configuration file in a folder of the test's own, removed with the object.
