@@ -27,9 +27,7 @@ std::string Machine(const std::string& printerKeys) {
 
 // The host's sections, the dialogs' captions and the cartridges' sections of a case.
 std::string Configuration(const std::string& details, const std::string& deviceKeys) {
-    return "[Workbay]\nPrinter = Kestrel 3300 Series\nPort = USB002\nPortType = 2\n"
-           "ProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = 1\n"
-           "[Device]\nUseRegistryCounters = 0\n" +
+    return WorkbaySection("Kestrel 3300 Series", "USB002", 2, 1) + "[Device]\nUseRegistryCounters = 0\n" +
            deviceKeys +
            "[CustomCartridgeInfo]\nName = Cartridge &Information\n"
            "[CustomCartridgeInfo2]\nName = Order Cartridges\n" +

@@ -120,9 +120,7 @@ std::string Machine(const Row& row) {
 // port and every section reached on the row's route. The first of a repeated section counts.
 std::string Configuration(const Row& row) {
     std::ostringstream text;
-    text << "[Workbay]\nPrinter = P1\nPort = " << row.port->name << "\nPortType = " << row.port->type
-         << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << row.reach
-         << "\n[Reach]\n";
+    text << WorkbaySection("P1", row.port->name, row.port->type, row.reach) << "[Reach]\n";
     for (const char* page : {"InformationPage", "KAVServicesPage"})
         text << "[" << page << "]\nPageName = Features\nGroupboxes = 1\nNumOfGroupboxes = 1\n[" << page
              << ".Groupboxes.0]\nGroupBoxName = Features\nSupportedFeatures = "

@@ -118,9 +118,8 @@ struct Printer {
 Seen RunDialogs(const Printer& printer, const std::string& presses, const std::string& answers,
          bool pictures = false) {
     std::ostringstream config;
-    config << "[Workbay]\nPrinter = " << printer.queue << "\nPort = USB001\nPortType = " << printer.portType
-           << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << printer.reach
-           << "\n[Device]\nUseRegistryCounters = 0\n"
+    config << WorkbaySection(printer.queue, "USB001", printer.portType, printer.reach)
+           << "[Device]\nUseRegistryCounters = 0\n"
            << "[InformationPage]\nPageName = Information\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
            << "[InformationPage.Groupboxes.0]\nGroupBoxName = Printer\n"
            << "SupportedFeatures = HARDWAREINFO|PRINTHEADHEALTH|POWERSTATUS|PAPERHANDLING\n"

@@ -42,8 +42,7 @@ std::string Configuration(const Printer& p, const std::string& settings) {
                               : (p.network ? "Kestrel 5400 Series Net" : "Kestrel 5400 Series");
     const char* port = p.vry ? (p.network ? "IP_192.168.1.20" : "USB002") : (p.network ? "IP_10.0.0.9" : "USB001");
     std::ostringstream text;
-    text << "[Workbay]\nPrinter = " << queue << "\nPort = " << port << "\nPortType = " << (p.network ? 3 : 2)
-         << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << p.reach << "\n"
+    text << WorkbaySection(queue, port, p.network ? 3 : 2, p.reach)
          << "[Device]\nUseRegistryCounters = 0\n"
          << "[KAVServicesPage]\nPageName = Services\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
          << "[KAVServicesPage.Groupboxes.0]\nGroupBoxName = Print quality\n"

@@ -39,9 +39,7 @@ std::string Configuration(Printer printer, int reach, bool library) {
     const char* names[] = {"Inkjet", "Inkjet Old", "Inkjet VRY"};
     const char* ports[] = {"USB001", "USB002", "IP_10.0.0.9"};
     std::ostringstream text;
-    text << "[Workbay]\nPrinter = " << names[printer] << "\nPort = " << ports[printer]
-         << "\nPortType = " << (printer == vry ? 3 : 2)
-         << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << reach << "\n"
+    text << WorkbaySection(names[printer], ports[printer], printer == vry ? 3 : 2, reach)
          << "[Device]\nUseRegistryCounters = 0\nKVOLibrary = " << (library ? "" : "tvbtapi.dll") << "\n"
          << "[KAVServicesPage]\nPageName = Services\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
          << "[KAVServicesPage.Groupboxes.0]\nGroupBoxName = Printer settings\n"

@@ -106,6 +106,14 @@ inline void ForEachOutputLine(const WorkbayRun& run,
     }
 }
 
+// The host's [Workbay] section of a configuration: the printer's queue and port, and the route
+// the features take.
+inline std::string WorkbaySection(const std::string& printer, const std::string& port, int portType, int reach) {
+    return "[Workbay]\nPrinter = " + printer + "\nPort = " + port + "\nPortType = " + std::to_string(portType) +
+           "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " + std::to_string(reach) +
+           "\n";
+}
+
 // A configuration file in a folder of the test's own, removed with the object.
 class TestConfig {
 public:
