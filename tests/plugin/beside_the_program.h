@@ -1,0 +1,17 @@
+// The modules the build puts beside the test program (the plug-in's library and resource module,
+// the tests' own resource modules), opened as modules of data.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "win/kernel32/module.h"
+
+namespace plugin_test {
+
+inline HMODULE open_data_module(const std::string& name) {
+    const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+    return LoadLibraryExA((folder / name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+}  // namespace plugin_test
