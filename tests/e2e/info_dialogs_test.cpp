@@ -169,6 +169,12 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
 
 const std::string kNoTwoWayLink = "The computer is unable to establish two-way communication with the device.";
 
+// The person was told `message` and saw no dialog.
+void ExpectOnlyTheMessage(const Seen& seen, const std::string& message) {
+    EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
+    EXPECT_EQ(seen.messages, std::vector<std::string>{message});
+}
+
 std::string RouteName(int reach) { return reach == kLibrary ? "ThroughTheLibrary" : "ThroughThePort"; }
 
 // --- Hardware information -------------------------------------------------------------------
@@ -210,11 +216,7 @@ class HardwareInfo : public ::testing::TestWithParam<HardwareCase> {};
 TEST_P(HardwareInfo, ShowsWhatThePrinterReports) {
     const HardwareCase& c = GetParam();
     const Seen seen = RunDialogs(c.printer, "--press HARDWAREINFO", c.message.empty() ? "press 1" : "answer ok");
-    if (!c.message.empty()) {
-        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
-        EXPECT_EQ(seen.messages, std::vector<std::string>{c.message});
-        return;
-    }
+    if (!c.message.empty()) return ExpectOnlyTheMessage(seen, c.message);
     ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
     const Dialog& d = seen.dialogs[0];
     EXPECT_EQ(d.caption, "Hardware information");
@@ -305,11 +307,7 @@ TEST_P(PrintheadHealth, ShowsEachPrintheadsState) {
     const auto& [c, reach] = GetParam();
     const Seen seen = RunDialogs({c.keys, reach, c.sections}, "--press PRINTHEADHEALTH",
                           c.message.empty() ? "press 7421" : "answer ok");
-    if (!c.message.empty()) {
-        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
-        EXPECT_EQ(seen.messages, std::vector<std::string>{c.message});
-        return;
-    }
+    if (!c.message.empty()) return ExpectOnlyTheMessage(seen, c.message);
     ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
     EXPECT_EQ(seen.dialogs[0].Show({5301, 5309, 5305, 5302, 5310, 5306, 5303, 5311, 5307, 5304, 5312, 5308}),
               c.shown);
@@ -498,8 +496,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, PaperHandling, ::testing::ValuesIn(kTrayCases));
 
 TEST(PaperHandlingCheck, APrinterThatDoesNotAnswerIsToldAndNoDialogOpens) {
     const Seen seen = RunDialogs({"object 01.01.03.06 = none", kLibrary}, "--press PAPERHANDLING", "answer ok");
-    EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
-    EXPECT_EQ(seen.messages, std::vector<std::string>{kNoTwoWayLink});
+    ExpectOnlyTheMessage(seen, kNoTwoWayLink);
     EXPECT_TRUE(seen.writes.empty());
 }
 
