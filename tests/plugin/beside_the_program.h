@@ -2,16 +2,15 @@
 // the tests' own resource modules), opened as modules of data.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
+#include "platform/program_folder.h"
 #include "win/kernel32/module.h"
 
 namespace plugin_test {
 
 inline HMODULE open_data_module(const std::string& name) {
-    const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
-    return LoadLibraryExA((folder / name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return LoadLibraryExA((pt_test::program_folder() + "/" + name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
 }  // namespace plugin_test
