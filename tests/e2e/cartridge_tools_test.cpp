@@ -90,9 +90,9 @@ const std::string kCalibration = "\"Calibrate Color.\"";
 const std::string kRecordJob = "took job \"Align Settings\" (RAW, 11 bytes)";
 const std::string kRequestJob = "took job \"Test Page\" (RAW, 32 bytes)";
 
-// The wizard's eight rows on the cartridge printer: the person prints the page, picks `picks` in
-// the eight lists, presses Done and leaves.
-struct EightRows {
+// The alignment wizard as the person goes through it: prints the page, picks `picks`, one in each
+// of its lists, presses Done and leaves.
+struct AlignmentWizard {
     std::vector<std::string> picks;
 
     std::string Answers() const {
@@ -102,8 +102,9 @@ struct EightRows {
     }
     std::vector<std::string> Dialogs() const {
         std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
-        for (const std::string& pick : picks) dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + pick);
-        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- press 1");
+        const std::string rows = kWizard + " &Done &Cancel lists " + std::to_string(picks.size()) + " <- ";
+        for (const std::string& pick : picks) dialogs.push_back(rows + pick);
+        dialogs.push_back(rows + "press 1");
         dialogs.push_back(kWizard + " &Align &Done <- press 2");
         return dialogs;
     }
@@ -123,7 +124,7 @@ std::vector<std::string> EightRowLog(const int (&rows)[8], int pattern) {
 }
 
 TEST(CartridgeTools, TheCartridgePrinterAlignsEightRowsButHasNotTheSixColoursOfTheCalibration) {
-    const EightRows wizard{{"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+    const AlignmentWizard wizard{{"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
                             "pick 456 1", "pick 457 8"}};
     const Seen seen = RunTools(kCartridgePrinter, "--press ALIGN --answer \"" + wizard.Answers() +
                                                       "\" --press COLORCAL --answer \"press 8593\"");
@@ -136,7 +137,7 @@ TEST(CartridgeTools, TheCartridgePrinterAlignsEightRowsButHasNotTheSixColoursOfT
 }
 
 TEST(CartridgeTools, TriColourAndPhotoCartridgesAlignTheOtherEightRowsAndCalibrateTheColour) {
-    const EightRows wizard{{"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+    const AlignmentWizard wizard{{"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
                             "pick 456 1", "pick 457 8"}};
     const Seen seen = RunTools(kCartridgePrinter,
                                "--press ALIGN --answer \"" + wizard.Answers() +
@@ -179,16 +180,9 @@ TEST(CartridgeTools, ThePrintheadPrinterTakesTheWizardsJobsThroughTheSpoolerOnTh
 }
 
 TEST(CartridgeTools, TheVryPrinterTakesThePagesAndTheRowsAsItsOwnPackets) {
-    const Seen seen = RunTools(kVryPrinter,
-                          "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 2; pick 452 0; press 1; press 2\"");
-    EXPECT_EQ(seen.dialogs, (std::vector<std::string>{
-                                kWizard + " &Align &Cancel <- press 8593",
-                                kWizard + " &Done &Cancel lists 3 <- pick 450 6",
-                                kWizard + " &Done &Cancel lists 3 <- pick 451 2",
-                                kWizard + " &Done &Cancel lists 3 <- pick 452 0",
-                                kWizard + " &Done &Cancel lists 3 <- press 1",
-                                kWizard + " &Align &Done <- press 2",
-                            }));
+    const AlignmentWizard wizard{{"pick 450 6", "pick 451 2", "pick 452 0"}};
+    const Seen seen = RunTools(kVryPrinter, "--press ALIGN --answer \"" + wizard.Answers() + "\"");
+    EXPECT_EQ(seen.dialogs, wizard.Dialogs());
     std::vector<std::string> printed;
     for (const std::string& line : seen.printer)
         if (line.rfind("took job", 0) != 0) printed.push_back(line);
