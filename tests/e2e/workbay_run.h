@@ -1,5 +1,6 @@
 // Runs the workbay program beside the test on a configuration of the test's own and the bundled
-// example machine, and gives back what it printed.
+// example machine or a machine folder of the test's own, and gives back what it printed, read line
+// by line with the printer's log apart.
 #pragma once
 
 #include <gtest/gtest.h>
