@@ -1,5 +1,6 @@
 #include "tools/cartridge_details.h"
 
+#include <cctype>
 #include <set>
 
 #include "devaccess/spooler_helpers.h"
@@ -13,14 +14,11 @@ constexpr int kWordLength = 8;
 constexpr std::size_t kShortestPrintheadId = 16;
 constexpr int kRegionShift = 27;
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The value of the leading hexadecimal digits of an 8-character word.
 unsigned int WordValue(const std::string& word) {
     std::size_t digits = 0;
-    while (digits < word.size() && IsHexDigit(word[digits])) ++digits;
+    while (digits < word.size() && std::isxdigit(static_cast<unsigned char>(word[digits])))
+        ++digits;
     return ParseHex(word.c_str(), static_cast<int>(digits));
 }
 

@@ -12,6 +12,8 @@
 #include "res/cartridge_resource.h"
 #include "res/resource.h"
 #include "tools/cartridge_details.h"
+#include "tools/info_dialog_helpers.h"
+#include "tools/service_steps.h"
 #include "tools/shop_online.h"
 #include "win/comctl32/common_controls.h"
 
@@ -28,7 +30,6 @@ constexpr const char* kPrintDocumentName = "Cartridge Details";
 constexpr int kValueSize = 260;
 constexpr DWORD kLongestText = 1024;
 constexpr int kRegionWithoutCode = 2;
-constexpr INT_PTR kEndedUnseen = 1;
 
 // The list's columns: header string and share of the list's client width in percent. Together
 // they are wider than the list, which then scrolls sideways.
@@ -67,12 +68,6 @@ void ReadBarList(AWorkbayHost* host, const char* section, const char* key, CStri
     SplitString(ReadText(host, section, key), &parts, "|", true);
 }
 
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The template has four places; further cartridges of a list have nowhere to show.
 int PlacesShown(const CStringArray& cartridges) {
     return static_cast<int>(std::min<INT_PTR>(cartridges.GetSize(), CARTRIDGE_PLACES));
@@ -94,12 +89,9 @@ BOOL CCartridgeDialog::OnCommand(WPARAM wParam, LPARAM) {
     }
 }
 
-void CCartridgeDialog::ShowMessageAboutPrinter(UINT textId) {
-    ShowMessage(nullptr, textId, host->GetPrinterName(), MB_OK);
-}
-
-void CCartridgeDialog::ShowNotReachedMessage(int reach) {
-    ShowMessageAboutPrinter(reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS);
+void CCartridgeDialog::EndNotReached(int reach) {
+    const UINT text = reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS;
+    EndWithPrinterMessage(*this, host, text);
 }
 
 void CCartridgeDialog::AddButtonTextsAndCaption() {
@@ -119,8 +111,7 @@ BOOL CKAVInkOrderDlg::OnInitDialog() {
     std::unique_ptr<CKvoDevice> client(OpenKvoDevice(host, section));
     const int reach = host->QueryReach(section, host->GetConfigFile());
     if (client == nullptr) {
-        ShowNotReachedMessage(reach);
-        EndDialog(kEndedUnseen);
+        EndNotReached(reach);
         return TRUE;
     }
     whiteBrush_.CreateSolidBrush(RGB(255, 255, 255));
@@ -129,8 +120,7 @@ BOOL CKAVInkOrderDlg::OnInitDialog() {
     const bool readDates =
         host->ReadInt(kDetailsSection, "ExpirationDates", 0, host->GetConfigFile()) != 0;
     if (!productNumberRead) {
-        ShowMessageAboutPrinter(IDS_NO_TWO_WAY_LINK);
-        EndDialog(kEndedUnseen);
+        EndForNoTwoWayLink(*this, host);
         return TRUE;
     }
     // Date k belongs to place k: the first read that fails ends the list.
@@ -166,11 +156,7 @@ void CKAVInkOrderDlg::AddPicturesAndDescriptions() {
     ReadBarList(host, defaultSection, "SupportedCartridges", cartridges);
     for (int i = 0; i < PlacesShown(cartridges); ++i) {
         const CString place = Joined(defaultSection, cartridges[i]);
-        if (HBITMAP picture = host->ReadBitmap(place, "BitmapID", host->GetConfigFile())) {
-            auto* bitmap = new CTransBmp;
-            bitmap->Attach(picture);
-            AddBitmap(IDC_CARTRIDGE_PICTURE + i, bitmap, false);
-        }
+        AddBitmap(IDC_CARTRIDGE_PICTURE + i, ReadConfiguredPicture(host, place, "BitmapID"), false);
         AddText(IDC_CARTRIDGE_BOX + i, ReadDisplayText(host, place, "PartDesc"));
         AddText(IDC_CARTRIDGE_PART_LABEL + i, IDS_CARTRIDGE_PART_LABEL);
     }
@@ -228,8 +214,7 @@ BOOL CKAVInkOrderDlg2::OnInitDialog() {
     const int reach = host->QueryReach(section, host->GetConfigFile());
     if (client == nullptr) {
         // The dialog still fills itself, unseen, without region codes.
-        ShowNotReachedMessage(reach);
-        EndDialog(kEndedUnseen);
+        EndNotReached(reach);
     }
     std::set<int> regionCodes;
     for (std::size_t n = 0; client != nullptr && n < 4; ++n) {

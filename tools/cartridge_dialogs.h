@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "fw/controls.h"
 #include "fw/gdi.h"
@@ -21,9 +22,9 @@ class CCartridgeDialog : public CKAVServDlg {
     // its result), every other command ends the dialog with its id.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // 7594 when the reach query answered 2 (the management library), else 9044.
-    void ShowNotReachedMessage(int reach);
-    void ShowMessageAboutPrinter(UINT textId);
+    // Shows 7594 when the reach query answered 2 (the management library), else 9044, and ends
+    // the dialog with 1.
+    void EndNotReached(int reach);
     void AddButtonTextsAndCaption();
 };
 

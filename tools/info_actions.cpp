@@ -27,8 +27,8 @@ void ShowPrintheadHealth(AWorkbayHost* host, const FeatureInfo& feature, CWnd* p
 
 void ShowPowerStatus(AWorkbayHost* host, const FeatureInfo& feature, CWnd* page) {
     CPowerStatusDlg dialog(IDD_POWER_STATUS, host, feature.key, page);
-    dialog.AddText(IDC_POWER_MODE_LABEL, static_cast<UINT>(IDS_POWER_MODE_LABEL));
-    dialog.AddText(IDC_BATTERY_LEVEL_LABEL, static_cast<UINT>(IDS_BATTERY_LEVEL_LABEL));
+    dialog.AddText(IDC_POWER_MODE_LABEL, IDS_POWER_MODE_LABEL);
+    dialog.AddText(IDC_BATTERY_LEVEL_LABEL, IDS_BATTERY_LEVEL_LABEL);
     RunTitled(dialog, feature);
 }
 

@@ -6,14 +6,13 @@
 #include "plugin/workbay_host.h"
 #include "res/resource.h"
 
-namespace {
-
-
-}  // namespace
+void EndWithPrinterMessage(CDialog& dialog, AWorkbayHost* host, UINT textId) {
+    ShowMessage(nullptr, textId, host->GetPrinterName(), MB_OK);
+    dialog.EndDialog(1);
+}
 
 void EndForNoTwoWayLink(CDialog& dialog, AWorkbayHost* host) {
-    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
-    dialog.EndDialog(1);
+    EndWithPrinterMessage(dialog, host, IDS_NO_TWO_WAY_LINK);
 }
 
 CTransBmp* ReadConfiguredPicture(AWorkbayHost* host, const char* section, const char* key) {

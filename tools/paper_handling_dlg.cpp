@@ -1,9 +1,6 @@
 #include "tools/paper_handling_dlg.h"
 
-#include <memory>
-
 #include "devaccess/device.h"
-#include "plugin/host_device.h"
 #include "res/info_resource.h"
 #include "tools/info_dialog_helpers.h"
 #include "tools/pen_set.h"
@@ -14,12 +11,6 @@ namespace {
 constexpr int kNoLock = 0;
 constexpr int kTray1 = 1;
 constexpr int kTray2 = 2;
-
-using HostDevice = std::unique_ptr<ADevice, decltype(&DestroyHostDevice)>;
-
-HostDevice MakeDevice(AWorkbayHost* host, const char* section) {
-    return HostDevice(CreateHostDevice(host, section), DestroyHostDevice);
-}
 
 void Check(CButton& chosen, std::initializer_list<CButton*> others) {
     chosen.SetCheck(BST_CHECKED);
@@ -50,9 +41,10 @@ void CPaperHandlingDlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CPaperHandlingDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const HostDevice device = MakeDevice(host_, section_);
+    const ServiceDevice held(host_, section_);
+    ADevice* device = held.get();
     if (device == nullptr) return TRUE;
-    if (!TwoWayLinkAnswers(device.get())) {
+    if (!TwoWayLinkAnswers(device)) {
         EndForNoTwoWayLink(*this, host_);
         return FALSE;
     }
@@ -104,8 +96,9 @@ void CPaperHandlingDlg::OnTrayLockClicked(UINT id) {
 }
 
 void CPaperHandlingDlg::WriteChoices() {
-    const HostDevice device = MakeDevice(host_, section_);
-    if (device != nullptr && PassesTwoWayCheck(host_, device.get())) {
+    const ServiceDevice held(host_, section_);
+    ADevice* device = held.get();
+    if (device != nullptr && PassesTwoWayCheck(host_, device)) {
         const int defaultTray = Checked(defaultTray1_) ? kTray1 : Checked(defaultTray2_) ? kTray2 : 0;
         const bool lockChosen = Checked(lockTray1_) || Checked(lockTray2_) || Checked(noLock_);
         // The writes' results are not looked at: a printer that refuses keeps its settings.

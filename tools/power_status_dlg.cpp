@@ -62,7 +62,7 @@ CPowerStatusDlg::CPowerStatusDlg(UINT templateId, AWorkbayHost* host_, const cha
     ShowBattery(level);
 }
 
-CPowerStatusDlg::~CPowerStatusDlg() { delete client_; }
+CPowerStatusDlg::~CPowerStatusDlg() = default;
 
 std::optional<int> CPowerStatusDlg::ReadThroughDeviceId(int portType) {
     const std::unique_ptr<ADevicePort, decltype(&DestroyDevicePort)> port(
@@ -79,7 +79,7 @@ std::optional<int> CPowerStatusDlg::ReadThroughDeviceId(int portType) {
 }
 
 std::optional<int> CPowerStatusDlg::ReadThroughLibrary() {
-    client_ = OpenKvoDevice(host, section);
+    client_.reset(OpenKvoDevice(host, section));
     if (client_ == nullptr) return std::nullopt;
     int state = 0;
     if (client_->GetInt(KvoUiObjectIds::OID_POWER_STATE, &state, nullptr) != KVO_S_OK) return std::nullopt;
@@ -92,14 +92,14 @@ std::optional<int> CPowerStatusDlg::ReadThroughLibrary() {
 
 void CPowerStatusDlg::ShowBattery(std::optional<int> level) {
     if (!level) {
-        AddText(IDC_BATTERY_LEVEL, static_cast<UINT>(IDS_NOT_AVAILABLE));
+        AddText(IDC_BATTERY_LEVEL, IDS_NOT_AVAILABLE);
         return;
     }
     const BatteryView view = ViewOfBatteryLevel(*level);
     if (view.levelShown)
         AddText(IDC_BATTERY_LEVEL, std::to_string(*level).c_str());
     else
-        AddText(IDC_BATTERY_LEVEL, static_cast<UINT>(IDS_NOT_AVAILABLE));
+        AddText(IDC_BATTERY_LEVEL, IDS_NOT_AVAILABLE);
     AddBitmap(IDC_BATTERY_PICTURE, ReadConfiguredPicture(host, section, view.pictureKey), true);
 }
 

@@ -2,6 +2,7 @@
 // and a picture, read once when the dialog is made.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,5 +43,5 @@ private:
     void ShowBattery(std::optional<int> level);
 
     // The management client of the library route, held until the dialog goes.
-    CKvoDevice* client_ = nullptr;
+    std::unique_ptr<CKvoDevice> client_;
 };

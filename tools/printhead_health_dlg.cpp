@@ -58,7 +58,7 @@ BOOL CPHHealthDlg::OnInitDialog() {
             AddBitmap(IDC_PH_PICTURE1 + i, picture, true);
         else
             AddBitmap(IDC_PH_PICTURE1 + i, row.defaultBitmapId, true);
-        AddText(IDC_PH_STATUS1 + i, static_cast<UINT>(IDS_STATUS_LABEL));
+        AddText(IDC_PH_STATUS1 + i, IDS_STATUS_LABEL);
         const PrintheadStateView view = ViewOfPrintheadState(printheads_[i].state);
         AddBitmap(IDC_PH_ICON1 + i, view.iconId, false);
         AddText(IDC_PH_STATE1 + i, view.textId);

@@ -19,7 +19,6 @@ BOOL CProgressDlg::Create(CWnd* parent) {
     CWnd* owner = CWnd::GetSafeOwner(parent);
     if (owner != nullptr && owner->IsWindowEnabled()) {
         owner->EnableWindow(FALSE);
-        parentDisabled_ = true;
         disabledParent_ = owner;
     }
     if (CDialog::Create(IDD_PROGRESS, parent)) return TRUE;
@@ -33,9 +32,8 @@ BOOL CProgressDlg::DestroyWindow() {
 }
 
 void CProgressDlg::ReEnableParent() {
-    if (!parentDisabled_) return;
+    if (disabledParent_ == nullptr) return;
     disabledParent_->EnableWindow(TRUE);
-    parentDisabled_ = false;
     disabledParent_ = nullptr;
 }
 

@@ -50,6 +50,6 @@ private:
     int upper_ = 100;
     int step_ = 1;
     bool cancelled_ = false;
-    bool parentDisabled_ = false;
+    // The window this dialog disabled and gives back; null when it disabled none.
     CWnd* disabledParent_ = nullptr;
 };

@@ -87,9 +87,9 @@ std::optional<std::string> answer_from_records(std::string_view text) {
         if (record == 0) answer += value;
         if (record == 1) answer.append(value).append(".0");
         if (record == 2) answer.append("0.").append(value);
-        if (answer.size() > kAnswerMaxLength) return std::nullopt;
         next += 3;
     }
+    // The answer only grows, so one look at its length at the end serves every record.
     if (answer.size() > kAnswerMaxLength) return std::nullopt;
     return answer;
 }

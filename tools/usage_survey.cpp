@@ -8,9 +8,9 @@
 #include "devaccess/device.h"
 #include "devaccess/kvo_client.h"
 #include "plugin/host_device.h"
-#include "plugin/ui_helpers.h"
 #include "res/resource.h"
 #include "res/survey_resource.h"
+#include "tools/info_dialog_helpers.h"
 #include "tools/stored_answers.h"
 
 namespace {
@@ -156,8 +156,7 @@ void CUSTQuestionaireDlg::Submit() {
 
 BOOL CUSTQuestionaireDlg::OnInitDialog() {
     if (host->QueryReach(section, host->GetConfigFile()) == kReachNotServed) {
-        ShowMessage(nullptr, IDS_NOT_USB_OR_WIRELESS, host->GetPrinterName(), MB_OK);
-        EndDialog(IDOK);
+        EndWithPrinterMessage(*this, host, IDS_NOT_USB_OR_WIRELESS);
         return TRUE;
     }
     CKAVServDlg::OnInitDialog();
@@ -175,8 +174,7 @@ BOOL CQuestSubmit::OnInitDialog() {
     client_.reset(OpenKvoDevice(host, section));
     if (client_ != nullptr) return CKAVServDlg::OnInitDialog();
     // The survey still writes the answer through its own client and closes.
-    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
-    EndDialog(IDOK);
+    EndForNoTwoWayLink(*this, host);
     return TRUE;
 }
 
