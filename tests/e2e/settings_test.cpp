@@ -175,9 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFromThePage, ::testing::ValuesIn(kCases)
                          [](const ::testing::TestParamInfo<E2eCase>& test) { return CaseName(test.param.what); });
 
 TEST(SettingsOfTheExample, OfferTheConfiguredChoices) {
-    const WorkbayRun run = run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
-                                       " --services --press CONTROLPANELLANG --press POWERSETTINGS --press DPOF"
-                                       " --answer \"press 2; press 2; press 2\" --log");
+    const WorkbayRun run = run_workbay_on_the_example("--services --press CONTROLPANELLANG --press POWERSETTINGS"
+                                                      " --press DPOF --answer \"press 2; press 2; press 2\" --log");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     for (const char* list : {"[1021] list \"English\" of English | French | German | Spanish | Italian | Dutch",
                              "[8577] list \"Never\" of 15 mins | 30 mins | 1 hour | 2 hours | Never",

@@ -76,6 +76,11 @@ inline void ExpectTheFlowRanWhole(const WorkbayRun& run) {
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
 }
 
+// Runs workbay on the bundled example machine and configuration under the virtual clock.
+inline WorkbayRun run_workbay_on_the_example(const std::string& arguments) {
+    return run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() + " " + arguments);
+}
+
 // Runs workbay under the virtual clock on the machine folder `machine` with `config`.
 inline WorkbayRun run_workbay_on(const std::filesystem::path& machine, const std::string& config,
                                  const std::string& arguments) {

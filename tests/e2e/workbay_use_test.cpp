@@ -260,9 +260,8 @@ TEST(Printers, TheExampleMachinesPrintersAreListed) {
 
 TEST(Printers, AChosenPrinterIsTheOneTheToolsReach) {
     // The example configuration is the PCL printer's; the VRY printer on the network is chosen.
-    const WorkbayRun run = run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
-                                       " --printer \"kestrel 7700 series\" --services --press CONFIG"
-                                       " --answer \"press 8593\" --log");
+    const WorkbayRun run = run_workbay_on_the_example("--printer \"kestrel 7700 series\" --services --press CONFIG"
+                                                      " --answer \"press 8593\" --log");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const auto log = run.output.find("printer log of Kestrel 7700 Series:\n  printed configuration page\n");
     EXPECT_NE(log, std::string::npos) << run.output;
