@@ -39,11 +39,13 @@ const void* module_base(const void* address) {
 CWinApp* app_for(const void* caller) {
     auto& a = applications();
     std::lock_guard guard(a.lock);
-    if (a.apps.size() <= 1) return a.apps.empty() ? nullptr : a.apps.front();
-    const void* base = module_base(caller);
-    for (CWinApp* app : a.apps)
-        if (AppAccess::base(*app) == base) return app;
-    return a.apps.empty() ? nullptr : a.apps.front();
+    if (a.apps.empty()) return nullptr;
+    if (a.apps.size() > 1) {
+        const void* base = module_base(caller);
+        for (CWinApp* app : a.apps)
+            if (AppAccess::base(*app) == base) return app;
+    }
+    return a.apps.front();
 }
 
 std::string file_title(HINSTANCE instance) {

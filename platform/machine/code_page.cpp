@@ -21,7 +21,6 @@ public:
     unsigned number() const override { return 1252; }
     bool is_lead_byte(unsigned char) const override { return false; }
     bool is_trail_byte(unsigned char) const override { return false; }
-    bool has_lead_bytes() const override { return false; }
 
     unsigned char to_upper(unsigned char b) const override {
         if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 0x20);
@@ -80,7 +79,6 @@ public:
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
     bool is_trail_byte(unsigned char b) const override { return trail_index(b).has_value(); }
-    bool has_lead_bytes() const override { return true; }
 
     unsigned char to_upper(unsigned char b) const override {
         return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 0x20) : b;
@@ -136,6 +134,7 @@ void CodePage::classify_bytes() {
         const auto byte = static_cast<unsigned char>(b);
         byte_kinds_[b] = static_cast<std::uint8_t>((is_lead_byte(byte) ? kLead : 0) |
                                                    (is_trail_byte(byte) ? kTrail : 0));
+        has_lead_bytes_ = has_lead_bytes_ || is_lead_byte(byte);
     }
 }
 
@@ -156,7 +155,7 @@ unsigned char byte_at(std::string_view text, std::size_t pos) { return static_ca
 }  // namespace
 
 std::size_t CodePage::char_length(std::string_view text, std::size_t pos) const {
-    return pos + 1 < text.size() && leads(byte_at(text, pos)) && trails(byte_at(text, pos + 1)) ? 2 : 1;
+    return pos + 1 < text.size() && is_pair(byte_at(text, pos), byte_at(text, pos + 1)) ? 2 : 1;
 }
 
 std::string CodePage::change_case(std::string_view text, bool upper) const {

@@ -19,8 +19,6 @@ public:
     // Whether the byte can follow a lead byte as its second half. A lead byte followed by any
     // other byte is a character of its own, and that byte starts the next one.
     virtual bool is_trail_byte(unsigned char byte) const = 0;
-    // Whether any byte leads a double-byte character; without one every byte is a character.
-    virtual bool has_lead_bytes() const = 0;
     // Case of single-byte characters; a byte that is no letter comes back unchanged.
     virtual unsigned char to_upper(unsigned char byte) const = 0;
     virtual unsigned char to_lower(unsigned char byte) const = 0;
@@ -36,6 +34,10 @@ public:
     // text routines ask of every byte. A code page without lead bytes has no trail bytes either.
     bool leads(unsigned char byte) const { return (byte_kinds_[byte] & kLead) != 0; }
     bool trails(unsigned char byte) const { return (byte_kinds_[byte] & kTrail) != 0; }
+    // Whether any byte leads a double-byte character; without one every byte is a character.
+    bool has_lead_bytes() const { return has_lead_bytes_; }
+    // Whether two bytes are one double-byte character: a lead byte and a byte that can follow it.
+    bool is_pair(unsigned char lead, unsigned char next) const { return leads(lead) && trails(next); }
 
     // Bytes of the character at `pos`: two for a lead byte followed by a byte that can trail it,
     // else one.
@@ -53,6 +55,7 @@ private:
     static constexpr std::uint8_t kLead = 1;
     static constexpr std::uint8_t kTrail = 2;
     std::array<std::uint8_t, 256> byte_kinds_{};
+    bool has_lead_bytes_ = false;
 };
 
 // The code page of that number (1252 or 932), or null.

@@ -15,6 +15,14 @@ std::optional<unsigned long> parse_whole_number(const std::string& text) {
     return value;
 }
 
+std::optional<bool> parse_yes_no(const std::string& text) {
+    for (const char* yes : {"yes", "true", "1"})
+        if (equal_no_case(text, yes)) return true;
+    for (const char* no : {"no", "false", "0"})
+        if (equal_no_case(text, no)) return false;
+    return std::nullopt;
+}
+
 std::string required_text(const IniFile& ini, const IniSection& section, const std::string& key) {
     const IniEntry* entry = section.find(key);
     if (entry == nullptr) ini.fail(section, "'" + key + "' is missing");
@@ -26,10 +34,7 @@ bool optional_flag(const IniFile& ini, const IniSection& section, const std::str
                    bool default_value) {
     const IniEntry* entry = section.find(key);
     if (entry == nullptr) return default_value;
-    for (const char* yes : {"yes", "true", "1"})
-        if (equal_no_case(entry->value, yes)) return true;
-    for (const char* no : {"no", "false", "0"})
-        if (equal_no_case(entry->value, no)) return false;
+    if (const auto flag = parse_yes_no(entry->value)) return *flag;
     ini.fail(*entry, "expected yes or no, not '" + entry->value + "'");
 }
 

@@ -12,6 +12,8 @@ namespace machine {
 
 // A whole number in decimal or, after "0x", in hexadecimal; none for any other text.
 std::optional<unsigned long> parse_whole_number(const std::string& text);
+// "yes"/"no" (also "true"/"false", "1"/"0"), case ignored; none for any other text.
+std::optional<bool> parse_yes_no(const std::string& text);
 
 // The entry's text; a missing or empty entry fails naming the section.
 std::string required_text(const IniFile& ini, const IniSection& section, const std::string& key);

@@ -84,7 +84,7 @@ private:
     template <class T>
     static std::optional<T> strike_first(std::vector<Targeted<T>>& list,
                                          const std::vector<std::string>& names);
-    mutable std::mutex lock_;
+    std::mutex lock_;
     std::vector<Armed> faults_;
     std::vector<Targeted<std::size_t>> write_limits_;
     std::vector<Targeted<DeviceIdAnswer>> device_ids_;

@@ -16,14 +16,24 @@ std::string trim(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-bool starts_with_no_case(const std::string& s, const std::string& prefix) {
-    return s.size() >= prefix.size() && equal_no_case(s.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 DescriptionError::DescriptionError(const std::string& file, int line, const std::string& problem)
     : std::runtime_error(file + ":" + std::to_string(line) + ": " + problem) {}
+
+bool starts_with_no_case(const std::string& s, const std::string& prefix) {
+    return s.size() >= prefix.size() && equal_no_case(s.substr(0, prefix.size()), prefix);
+}
+
+std::string lower_case(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string upper_case(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 bool equal_no_case(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&

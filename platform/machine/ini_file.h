@@ -56,5 +56,11 @@ private:
 };
 
 bool equal_no_case(const std::string& a, const std::string& b);
+// Whether `s` begins with `prefix`, case ignored.
+bool starts_with_no_case(const std::string& s, const std::string& prefix);
+// The text with its ASCII letters in lower (upper) case: the key of a name that matches without
+// regard to case.
+std::string lower_case(std::string s);
+std::string upper_case(std::string s);
 
 }  // namespace machine

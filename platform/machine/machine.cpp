@@ -25,8 +25,7 @@ void check_section_kinds(const IniFile& ini) {
     for (const IniSection& section : ini.sections()) {
         const auto is = [&](const char* name) { return equal_no_case(section.name, name); };
         const auto starts = [&](const std::string& prefix) {
-            return section.name.size() > prefix.size() &&
-                   equal_no_case(section.name.substr(0, prefix.size()), prefix);
+            return section.name.size() > prefix.size() && starts_with_no_case(section.name, prefix);
         };
         if (std::none_of(std::begin(kNames), std::end(kNames), is) &&
             std::none_of(std::begin(kPrefixes), std::end(kPrefixes), starts))

@@ -9,11 +9,8 @@
 namespace machine {
 namespace {
 
-// Module names are matched in the system code page, as the loader matches them.
-const CodePage& system_code_page() { return current().part<System>().code_page(); }
-
-std::string hidden_key(const std::string& module, const std::string& entry) {
-    std::string key = system_code_page().change_case(module, true);
+std::string hidden_key(const CodePage& page, const std::string& module, const std::string& entry) {
+    std::string key = page.change_case(module, true);
     if (!entry.empty()) key += "!" + entry;
     return key;
 }
@@ -55,6 +52,8 @@ Modules::Modules(Machine& machine) : machine_(machine) {
 
 PT_MACHINE_PART(Modules);
 
+const CodePage& Modules::code_page() const { return machine_.part<System>().code_page(); }
+
 std::optional<std::string> Modules::system_folder() const {
     std::string folder;
     {
@@ -71,7 +70,7 @@ void Modules::set_system_folder(const std::string& folder) {
 
 void Modules::hide_system_entry(const std::string& module, const std::string& entry) {
     std::lock_guard guard(lock_);
-    hidden_.insert(hidden_key(module, entry));
+    hidden_.insert(hidden_key(code_page(), module, entry));
 }
 
 bool Modules::hidden(const std::string& module, const std::string& entry) const {
@@ -80,8 +79,9 @@ bool Modules::hidden(const std::string& module, const std::string& entry) const 
 }
 
 bool Modules::hidden_locked(const std::string& module, const std::string& entry) const {
-    return hidden_.count(hidden_key(module, {})) != 0 ||
-           (!entry.empty() && hidden_.count(hidden_key(module, entry)) != 0);
+    const CodePage& page = code_page();
+    return hidden_.count(hidden_key(page, module, {})) != 0 ||
+           (!entry.empty() && hidden_.count(hidden_key(page, module, entry)) != 0);
 }
 
 HMODULE Modules::add(std::shared_ptr<ModuleRecord> record) {
@@ -116,7 +116,7 @@ HMODULE Modules::find_file_name(const std::string& name) const {
         if (record->kind != ModuleRecord::Kind::loaded) continue;
         const auto slash = record->path.find_last_of('/');
         const std::string file = slash == std::string::npos ? record->path : record->path.substr(slash + 1);
-        if (system_code_page().compare_no_case(file, name, std::string_view::npos) == 0) return reinterpret_cast<HMODULE>(key);
+        if (code_page().compare_no_case(file, name, std::string_view::npos) == 0) return reinterpret_cast<HMODULE>(key);
     }
     return nullptr;
 }
@@ -138,7 +138,7 @@ HMODULE Modules::find_data(const std::string& path, const std::string& version) 
 }
 
 HMODULE Modules::system_module(const std::string& name) {
-    const std::string upper = system_code_page().change_case(name, true);
+    const std::string upper = code_page().change_case(name, true);
     std::lock_guard guard(lock_);
     if (hidden_locked(upper, {})) return nullptr;
     for (const auto& [key, record] : records_)

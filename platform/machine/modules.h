@@ -19,6 +19,7 @@
 
 namespace machine {
 
+class CodePage;
 class Machine;
 
 struct ModuleRecord {
@@ -72,6 +73,8 @@ public:
     std::recursive_mutex& loader_lock() { return loader_lock_; }
 
 private:
+    // Module names are matched in the machine's code page, as the loader matches them.
+    const CodePage& code_page() const;
     bool hidden_locked(const std::string& module, const std::string& entry) const;
     HMODULE add_locked(std::shared_ptr<ModuleRecord> record);
 

@@ -64,9 +64,8 @@ std::vector<std::string> resolve_dots(const std::vector<std::string>& parts) {
 
 // A bare name of a Windows device ("LPT1:", "COM2", "PRN", "NUL"): never a file.
 bool is_dos_device_name(const std::string& path) {
-    std::string name = path;
-    if (!name.empty() && name.back() == ':') name.pop_back();
-    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool colon = !path.empty() && path.back() == ':';
+    const std::string name = upper_case(path.substr(0, path.size() - (colon ? 1 : 0)));
     if (name == "PRN" || name == "AUX" || name == "NUL" || name == "CON") return true;
     return name.size() == 4 && (name.starts_with("LPT") || name.starts_with("COM")) &&
            name[3] >= '1' && name[3] <= '9';

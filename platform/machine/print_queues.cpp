@@ -2,10 +2,10 @@
 #include "machine/print_queues.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "machine/machine.h"
 #include "machine/printers.h"
+#include "win/types.h"
 
 namespace machine {
 
@@ -14,13 +14,6 @@ PT_MACHINE_PART(PrintQueues);
 namespace {
 
 constexpr const char* kPrinterDataPrefix = "PrinterData ";
-constexpr std::uint32_t kRegSz = 1;
-
-std::string folded(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 }  // namespace
 
@@ -37,13 +30,13 @@ void PrintQueues::load(const IniFile& ini) {
             // Text values are kept as the registry keeps them: with their terminating NUL.
             Bytes text(entry.value.begin(), entry.value.end());
             text.push_back(0);
-            set_printer_data(printer, entry.key, PrinterDataValue{kRegSz, text});
+            set_printer_data(printer, entry.key, PrinterDataValue{REG_SZ, text});
         }
     }
 }
 
 PrintQueues::Queue& PrintQueues::queue_locked(const std::string& printer) {
-    const std::string key = folded(printer);
+    const std::string key = lower_case(printer);
     auto it = queues_.find(key);
     if (it == queues_.end()) {
         Queue fresh;
@@ -54,7 +47,7 @@ PrintQueues::Queue& PrintQueues::queue_locked(const std::string& printer) {
 }
 
 const PrintQueues::Queue* PrintQueues::find_queue_locked(const std::string& printer) const {
-    auto it = queues_.find(folded(printer));
+    auto it = queues_.find(lower_case(printer));
     return it == queues_.end() ? nullptr : &it->second;
 }
 
@@ -71,14 +64,6 @@ const QueuedJob* PrintQueues::find_job_locked(std::uint32_t id) const {
     return const_cast<PrintQueues*>(this)->find_job_locked(id);
 }
 
-void PrintQueues::erase_job_locked(std::uint32_t id) {
-    auto where = queue_of_job_.find(id);
-    if (where == queue_of_job_.end()) return;
-    auto& jobs = queues_.at(where->second).jobs;
-    std::erase_if(jobs, [&](const QueuedJob& j) { return j.id == id; });
-    queue_of_job_.erase(where);
-}
-
 std::uint32_t PrintQueues::start_job(const std::string& printer, const std::string& document,
                                      const std::string& datatype, Bytes devmode) {
     const auto description = printers_.printer(printer);
@@ -92,7 +77,7 @@ std::uint32_t PrintQueues::start_job(const std::string& printer, const std::stri
     job.job.datatype = datatype;
     job.devmode = std::move(devmode);
     job.submitted_ms = now;
-    queue_of_job_.emplace(job.id, folded(description->name));
+    queue_of_job_.emplace(job.id, lower_case(description->name));
     auto& jobs = queue_locked(description->name).jobs;
     jobs.push_back(std::move(job));
     return jobs.back().id;
@@ -129,14 +114,16 @@ bool PrintQueues::end_job(std::uint32_t id) {
 
 bool PrintQueues::cancel_job(std::uint32_t id) {
     std::lock_guard guard(lock_);
-    if (find_job_locked(id) == nullptr) return false;
-    erase_job_locked(id);
+    auto where = queue_of_job_.find(id);
+    if (where == queue_of_job_.end()) return false;
+    std::erase_if(queues_.at(where->second).jobs, [&](const QueuedJob& j) { return j.id == id; });
+    queue_of_job_.erase(where);
     return true;
 }
 
 void PrintQueues::cancel_all(const std::string& printer) {
     std::lock_guard guard(lock_);
-    auto it = queues_.find(folded(printer));
+    auto it = queues_.find(lower_case(printer));
     if (it == queues_.end()) return;
     for (const auto& job : it->second.jobs) queue_of_job_.erase(job.id);
     it->second.jobs.clear();
@@ -271,15 +258,15 @@ void PrintQueues::deliver(const std::string& printer) {
 void PrintQueues::set_printer_data(const std::string& printer, const std::string& name,
                                    const PrinterDataValue& value) {
     std::lock_guard guard(lock_);
-    data_[folded(printer)][folded(name)] = value;
+    data_[lower_case(printer)][lower_case(name)] = value;
 }
 
 std::optional<PrinterDataValue> PrintQueues::printer_data(const std::string& printer,
                                                           const std::string& name) const {
     std::lock_guard guard(lock_);
-    auto queue = data_.find(folded(printer));
+    auto queue = data_.find(lower_case(printer));
     if (queue == data_.end()) return std::nullopt;
-    auto value = queue->second.find(folded(name));
+    auto value = queue->second.find(lower_case(name));
     if (value == queue->second.end()) return std::nullopt;
     return value->second;
 }

@@ -95,7 +95,6 @@ private:
     const Queue* find_queue_locked(const std::string& printer) const;
     QueuedJob* find_job_locked(std::uint32_t id);
     const QueuedJob* find_job_locked(std::uint32_t id) const;
-    void erase_job_locked(std::uint32_t id);
     static bool may_go(const Queue& queue, const QueuedJob& job);
     void deliver(const std::string& printer);
 

@@ -41,12 +41,6 @@ bool is_ip_address(const std::string& host) {
     return dots == 3;
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 // The keys of each kind of section; a printer with a model may have more, which its simulator
 // reads. Any other key is a misspelling that would otherwise be passed over.
 constexpr const char* kMonitorKeys[] = {"driver"};
@@ -65,7 +59,7 @@ void check_keys(const IniFile& ini, const IniSection& section, const char* const
 }
 
 std::string default_device_path(const std::string& port_name) {
-    return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower(kUsbPrintClass);
+    return "\\\\?\\usb#vid_0000&pid_0000#" + port_name + "#" + lower_case(kUsbPrintClass);
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ std::string usb_interface_key(const std::string& device_path) {
     std::string name = device_path;
     if (name.rfind("\\\\?\\", 0) == 0) name = "##?#" + name.substr(4);
     return std::string("SYSTEM\\CurrentControlSet\\Control\\DeviceClasses\\") +
-           lower(kUsbPrintClass) + "\\" + name + "\\#\\Device Parameters";
+           lower_case(kUsbPrintClass) + "\\" + name + "\\#\\Device Parameters";
 }
 
 std::vector<std::string> split_port_field(const std::string& field) {
@@ -200,11 +194,11 @@ void Printers::add_printer_locked(const PrinterDescription& printer, IniSection 
 }
 
 void Printers::index_name(NameIndex& index, const std::string& name, std::size_t position) {
-    index.emplace(lower(name), position);
+    index.emplace(lower_case(name), position);
 }
 
 const std::size_t* Printers::indexed(const NameIndex& index, const std::string& name) {
-    auto it = index.find(lower(name));
+    auto it = index.find(lower_case(name));
     return it == index.end() ? nullptr : &it->second;
 }
 

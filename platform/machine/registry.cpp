@@ -2,17 +2,11 @@
 #include "machine/registry.h"
 
 #include <charconv>
-#include <cctype>
 
 #include "machine/machine.h"
 
 namespace machine {
 namespace {
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The text of a machine.ini value: "dword:<number>" (decimal or 0x hexadecimal) is a REG_DWORD,
 // a text in double quotes is that text, anything else is the text as it stands.
@@ -62,7 +56,7 @@ std::optional<std::string> Registry::normal_path(const std::string& path) {
         }
     }
     if (parts.empty()) return std::nullopt;
-    const std::string root = upper(parts[0]);
+    const std::string root = upper_case(parts[0]);
     if (root == "HKLM" || root == "HKEY_LOCAL_MACHINE") {
         parts[0] = "HKLM";
     } else if (root == "HKCU" || root == "HKEY_CURRENT_USER") {
@@ -88,7 +82,7 @@ Registry::Registry(Machine& machine) {
             ini.fail(*section, "no registry root in '" + rest + "' (HKLM or HKCU)");
         if (section->entries.empty()) {
             std::lock_guard guard(lock_);
-            keys_.emplace(upper(*normal_path(rest)), Key{view, {}});
+            keys_.emplace(upper_case(*normal_path(rest)), Key{view, {}});
         }
         for (const IniEntry& e : section->entries) {
             const auto value = parse_value(e.value);
@@ -113,22 +107,22 @@ void Registry::set_value(const std::string& path, const std::string& name,
                          const RegistryValue& value, RegistryView view) {
     const auto normal = normal_path(path);
     if (!normal) return;
-    const std::string key = upper(*normal);
+    const std::string key = upper_case(*normal);
     std::lock_guard guard(lock_);
     auto range = keys_.equal_range(key);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.view == view) {
-            it->second.values[upper(name)] = value;
+            it->second.values[upper_case(name)] = value;
             return;
         }
     }
-    keys_.emplace(key, Key{view, {{upper(name), value}}});
+    keys_.emplace(key, Key{view, {{upper_case(name), value}}});
 }
 
 void Registry::remove_key(const std::string& path) {
     const auto normal = normal_path(path);
     if (!normal) return;
-    const std::string key = upper(*normal);
+    const std::string key = upper_case(*normal);
     std::lock_guard guard(lock_);
     std::erase_if(keys_, [&](const auto& entry) { return is_below(entry.first, key); });
 }
@@ -136,7 +130,7 @@ void Registry::remove_key(const std::string& path) {
 bool Registry::key_exists(const std::string& path, bool view64) const {
     const auto normal = normal_path(path);
     if (!normal) return false;
-    const std::string key = upper(*normal);
+    const std::string key = upper_case(*normal);
     // The roots always exist.
     if (key.find('\\') == std::string::npos) return true;
     std::lock_guard guard(lock_);
@@ -150,10 +144,10 @@ std::optional<RegistryValue> Registry::value(const std::string& path, const std:
     const auto normal = normal_path(path);
     if (!normal) return std::nullopt;
     std::lock_guard guard(lock_);
-    auto range = keys_.equal_range(upper(*normal));
+    auto range = keys_.equal_range(upper_case(*normal));
     for (auto it = range.first; it != range.second; ++it) {
         if (!in_view(it->second.view, view64)) continue;
-        auto found = it->second.values.find(upper(name));
+        auto found = it->second.values.find(upper_case(name));
         if (found != it->second.values.end()) return found->second;
     }
     return std::nullopt;

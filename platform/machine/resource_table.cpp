@@ -1,8 +1,9 @@
 // The checked reader of binary resource tables.
 #include "machine/resource_table.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "machine/ini_file.h"
 
 namespace machine {
 namespace {
@@ -15,11 +16,6 @@ std::uint32_t read_u32(std::span<const BYTE> bytes, std::size_t at) {
 
 std::uint16_t read_u16(std::span<const BYTE> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::size_t aligned4(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
@@ -45,7 +41,7 @@ std::optional<ResourceKey> read_key(std::span<const BYTE> header, std::size_t& a
     }
     at += 2;
     if (name.empty()) return std::nullopt;
-    return ResourceKey{0, upper(std::move(name))};
+    return ResourceKey{0, upper_case(std::move(name))};
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ std::optional<ResourceKey> ResourceKey::of(const std::string& name) {
         if (value == 0 || value > 0xFFFF) return std::nullopt;
         return of(static_cast<WORD>(value));
     }
-    return ResourceKey{0, upper(name)};
+    return ResourceKey{0, upper_case(name)};
 }
 
 std::optional<ResourceKey> ResourceKey::of_argument(LPCSTR argument) {

@@ -9,12 +9,6 @@
 namespace machine {
 namespace {
 
-std::optional<bool> parse_yes_no(const std::string& text) {
-    if (equal_no_case(text, "yes") || text == "1" || equal_no_case(text, "true")) return true;
-    if (equal_no_case(text, "no") || text == "0" || equal_no_case(text, "false")) return false;
-    return std::nullopt;
-}
-
 // "A.B" (major and minor version).
 bool parse_version(const std::string& text, WindowsVersion& v) {
     const auto dot = text.find('.');

@@ -18,8 +18,6 @@ struct UpDownData final : ClassData {
     HWND buddy = nullptr;
 };
 
-DWORD style_of(HWND control) { return static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)); }
-
 int clamp_to_range(const UpDownData& data, int position) {
     return std::clamp(position, std::min(data.lower, data.upper), std::max(data.lower, data.upper));
 }
@@ -60,6 +58,12 @@ int set_position(HWND control, UpDownData& data, int position) {
     return previous;
 }
 
+// How far an aligned control lies over its buddy: the buddy's client edge or border.
+LONG buddy_border(HWND buddy) {
+    if (static_cast<DWORD>(GetWindowLongA(buddy, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE) return 2;
+    return (style_of(buddy) & WS_BORDER) ? 1 : 0;
+}
+
 // Places the control on the buddy's right or left edge, over the buddy's border, and narrows the
 // buddy by the control's width to make room.
 void align_with_buddy(HWND control, const UpDownData& data) {
@@ -70,9 +74,7 @@ void align_with_buddy(HWND control, const UpDownData& data) {
     GetWindowRect(data.buddy, &buddy);
     GetWindowRect(control, &own);
     MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&buddy), 2);
-    const LONG border = (static_cast<DWORD>(GetWindowLongA(data.buddy, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE) ? 2
-                        : (style_of(data.buddy) & WS_BORDER)                                             ? 1
-                                                                                                         : 0;
+    const LONG border = buddy_border(data.buddy);
     const LONG width = own.right - own.left;
     const LONG buddy_width = std::max<LONG>(buddy.right - buddy.left - width, 0);
     const LONG height = buddy.bottom - buddy.top;

@@ -2,6 +2,7 @@
 #include "win/gdi32/gdi_dc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "win/error.h"
 #include "win/gdi32/gdi_display.h"
@@ -26,6 +27,17 @@ void swap_selection(std::shared_ptr<T>& slot, std::shared_ptr<T> next) {
     if (next) ++next->selections;
     if (slot) --slot->selections;
     slot = std::move(next);
+}
+
+// Selects a pen, brush or font into the context's slot of its kind; answers the handle it
+// replaces.
+template <class T, class Handle>
+HGDIOBJ select_into(std::shared_ptr<T>& slot, Handle& selected, std::shared_ptr<T> next,
+                    HGDIOBJ next_handle) {
+    const HGDIOBJ previous = selected;
+    swap_selection(slot, std::move(next));
+    selected = static_cast<Handle>(next_handle);
+    return previous;
 }
 
 }  // namespace
@@ -79,24 +91,12 @@ bool DeviceContext::drawable(int x, int y) const {
 HGDIOBJ DeviceContext::select(HGDIOBJ object_handle) {
     auto object = find_object(object_handle);
     if (!object) return nullptr;
-    if (auto pen_obj = object_as<Pen>(object)) {
-        HGDIOBJ previous = state.pen;
-        swap_selection(state.pen_object, pen_obj);
-        state.pen = static_cast<HPEN>(object_handle);
-        return previous;
-    }
-    if (auto brush_obj = object_as<Brush>(object)) {
-        HGDIOBJ previous = state.brush;
-        swap_selection(state.brush_object, brush_obj);
-        state.brush = static_cast<HBRUSH>(object_handle);
-        return previous;
-    }
-    if (auto font_obj = object_as<Font>(object)) {
-        HGDIOBJ previous = state.font;
-        swap_selection(state.font_object, font_obj);
-        state.font = static_cast<HFONT>(object_handle);
-        return previous;
-    }
+    if (auto pen_obj = object_as<Pen>(object))
+        return select_into(state.pen_object, state.pen, std::move(pen_obj), object_handle);
+    if (auto brush_obj = object_as<Brush>(object))
+        return select_into(state.brush_object, state.brush, std::move(brush_obj), object_handle);
+    if (auto font_obj = object_as<Font>(object))
+        return select_into(state.font_object, state.font, std::move(font_obj), object_handle);
     if (auto next = object_as<Bitmap>(object)) {
         if (kind != DcKind::memory) return nullptr;
         if (bitmap == object_handle) return bitmap;

@@ -42,8 +42,12 @@ int pixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 // under the library's lock.
 class FaceFont final : public Face {
 public:
-    FaceFont(FT_Face face, int strike, int pixel_size, bool embolden, const FaceFont* (*fallback)(int, bool))
-        : face_(face), strike_(strike), pixel_size_(pixel_size), embolden_(embolden), fallback_(fallback) {
+    FaceFont(FT_Face face, int strike, int pixel_size, bool embolden, bool cjk_fallback)
+        : face_(face),
+          strike_(strike),
+          pixel_size_(pixel_size),
+          embolden_(embolden),
+          cjk_fallback_(cjk_fallback) {
         select();
         const FT_Size_Metrics& size = face_->size->metrics;
         metrics_.ascent = pixels(size.ascender);
@@ -75,7 +79,7 @@ private:
     int strike_;  // the bitmap strike, or -1 for a scaled face
     int pixel_size_;
     bool embolden_;  // bold made by drawing each glyph twice, a pixel apart
-    const FaceFont* (*fallback_)(int, bool);
+    bool cjk_fallback_;  // characters the face lacks come from the CJK face
     int character_height_ = 0;
     FontMetrics metrics_;
     mutable std::unordered_map<char16_t, Glyph> glyphs_;
@@ -108,10 +112,10 @@ struct Library {
         return face;
     }
 
-    FaceFont& font(const FaceFile& file, int strike, int pixel_size, bool embolden,
-                   const FaceFont* (*fallback)(int, bool)) {
+    FaceFont& font(const FaceFile& file, int strike, int pixel_size, bool embolden) {
         auto& font = fonts[{file.path, strike, pixel_size, embolden}];
-        if (!font) font = std::make_unique<FaceFont>(face(file), strike, pixel_size, embolden, fallback);
+        if (!font)
+            font = std::make_unique<FaceFont>(face(file), strike, pixel_size, embolden, &file != &kCjk);
         return *font;
     }
 };
@@ -123,7 +127,7 @@ Library& library() {
 
 // The CJK face at a character height, for what the dialog faces lack.
 const FaceFont* cjk_font(int character_height, bool bold) {
-    return &library().font(kCjk, -1, character_height, bold, nullptr);
+    return &library().font(kCjk, -1, character_height, bold);
 }
 
 const Glyph& FaceFont::glyph(char16_t character) const {
@@ -134,7 +138,7 @@ const Glyph& FaceFont::glyph(char16_t character) const {
     auto found = glyphs_.find(character);
     if (found == glyphs_.end()) {
         FT_UInt index = FT_Get_Char_Index(face_, character);
-        const FaceFont* other = index == 0 && fallback_ != nullptr ? fallback_(character_height_, embolden_) : nullptr;
+        const FaceFont* other = index == 0 && cjk_fallback_ ? cjk_font(character_height_, embolden_) : nullptr;
         found = glyphs_.emplace(character, other != nullptr && other->has(character) ? other->glyph(character)
                                                                                        : render(index)).first;
     }
@@ -212,11 +216,11 @@ const Face& face_for(const LOGFONTA& description) {
     const FaceFont* face = nullptr;
     if (!tahoma) {
         const int strike = sans_serif_strike(shared.face(kSansSerif), height);
-        if (strike >= 0) face = &shared.font(kSansSerif, strike, 0, bold, cjk_font);
+        if (strike >= 0) face = &shared.font(kSansSerif, strike, 0, bold);
     }
     if (face == nullptr) {
         const FaceFile& file = bold ? kTahomaBold : kTahoma;
-        face = &shared.font(file, -1, tahoma_pixel_size(shared.face(file), height), false, cjk_font);
+        face = &shared.font(file, -1, tahoma_pixel_size(shared.face(file), height), false);
     }
     // The same face, with the underline its description asks for.
     struct Described final : Face {

@@ -61,15 +61,14 @@ struct Converter {
 struct Axis {
     std::vector<int> dest;
     std::vector<int> source;
-
-    // Whether both runs are unbroken and rising, so a row is one block of pixels each side.
-    bool contiguous() const {
-        for (std::size_t i = 1; i < dest.size(); ++i)
-            if (dest[i] != dest[0] + static_cast<int>(i) || source[i] != source[0] + static_cast<int>(i))
-                return false;
-        return true;
-    }
 };
+
+// Whether the positions are unbroken and rising, so that a row of them is one block of pixels.
+bool unbroken(const std::vector<int>& positions) {
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        if (positions[i] != positions[0] + static_cast<int>(i)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -183,11 +182,13 @@ bool blit(DeviceContext& dest, const BlitRect& to_in, const BlitSource* source,
     const std::uint32_t pattern = dest.brush().paints() ? target->value_of(dest.brush().color) : 0;
     const BYTE index = rop_index(rop);
 
-    // A plain copy between surfaces of one kind, or a fill, is a block per row.
-    if (!columns.dest.empty() && columns.contiguous()) {
+    // A plain copy between surfaces of one kind, or a fill (which reads no source), is a block
+    // per row.
+    if (!columns.dest.empty() && unbroken(columns.dest)) {
         const auto first = static_cast<std::size_t>(columns.dest.front());
         const std::size_t count = columns.dest.size();
-        const bool copy = index == 0xCC && read && convert.source_mono == convert.dest_mono;
+        const bool copy =
+            index == 0xCC && read && convert.source_mono == convert.dest_mono && unbroken(columns.source);
         const bool fill = index == 0xF0 || index == 0x00 || index == 0xFF;
         if (copy || fill) {
             const std::uint32_t value = fill ? apply_rop(index, pattern, 0, 0, mask) : 0;

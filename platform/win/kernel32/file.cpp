@@ -52,8 +52,6 @@ std::optional<HANDLE> open_device(const OpenRequest& request) {
     return std::nullopt;
 }
 
-void set_error_from_errno() { SetLastError(win::windows_error_from_errno(errno)); }
-
 // A file of the host, open for the access it was opened with.
 class HostFile final : public FileObject {
 public:
@@ -70,10 +68,7 @@ public:
         while (done < size) {
             const ssize_t n = ::read(fd_, bytes + done, size - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                set_error_from_errno();
-                return false;
-            }
+            if (n < 0) return fail_from_errno();
             if (n == 0) break;
             done += static_cast<DWORD>(n);
         }
@@ -140,7 +135,7 @@ HANDLE open_host_file(const std::string& path, DWORD access, DWORD disposition, 
     if (fd < 0) {
         // A link where a file is to be created or truncated is refused, not followed.
         if (errno == ELOOP) errno = EACCES;
-        set_error_from_errno();
+        fail_from_errno();
         return INVALID_HANDLE_VALUE;
     }
     HANDLE handle = register_handle(std::make_shared<HostFile>(fd, access, host_file_names(path)));

@@ -46,11 +46,6 @@ bool stat_path(const std::string& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0 || ::lstat(path.c_str(), &info) == 0;
 }
 
-BOOL fail_errno() {
-    SetLastError(win::windows_error_from_errno(errno));
-    return FALSE;
-}
-
 }  // namespace
 
 DWORD GetFileAttributesA(LPCSTR path) {
@@ -58,7 +53,7 @@ DWORD GetFileAttributesA(LPCSTR path) {
     if (!host) return INVALID_FILE_ATTRIBUTES;
     struct stat info {};
     if (!stat_path(*host, info)) {
-        fail_errno();
+        win::fail_from_errno();
         return INVALID_FILE_ATTRIBUTES;
     }
     return attributes_of(info);
@@ -68,10 +63,10 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attributes) {
     const auto host = host_path(path);
     if (!host) return FALSE;
     struct stat info {};
-    if (::stat(host->c_str(), &info) != 0) return fail_errno();
+    if (::stat(host->c_str(), &info) != 0) return win::fail_from_errno();
     const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (info.st_mode & ~kWriteBits)
                                                                 : (info.st_mode | S_IWUSR);
-    if (::chmod(host->c_str(), mode & 07777) != 0) return fail_errno();
+    if (::chmod(host->c_str(), mode & 07777) != 0) return win::fail_from_errno();
     return TRUE;
 }
 
@@ -79,12 +74,12 @@ BOOL DeleteFileA(LPCSTR path) {
     const auto host = host_path(path);
     if (!host) return FALSE;
     struct stat info {};
-    if (::lstat(host->c_str(), &info) != 0) return fail_errno();
+    if (::lstat(host->c_str(), &info) != 0) return win::fail_from_errno();
     if (S_ISDIR(info.st_mode) || (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (::unlink(host->c_str()) != 0) return fail_errno();
+    if (::unlink(host->c_str()) != 0) return win::fail_from_errno();
     return TRUE;
 }
 
@@ -256,17 +251,13 @@ namespace win {
 bool replace_file_bytes(const char* path, std::string_view bytes) {
     const auto named = host_path(path);
     if (!named) return false;
-    auto failed = [] {
-        SetLastError(win::windows_error_from_errno(errno));
-        return false;
-    };
     // A link is followed to its file, which is the one replaced; a link to nothing is refused.
     std::string target = *named;
     struct stat info {};
     const bool existed = ::stat(target.c_str(), &info) == 0;
     if (existed) {
         char* resolved = ::realpath(target.c_str(), nullptr);
-        if (resolved == nullptr) return failed();
+        if (resolved == nullptr) return fail_from_errno();
         target = resolved;
         std::free(resolved);
         if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0) {
@@ -283,23 +274,18 @@ bool replace_file_bytes(const char* path, std::string_view bytes) {
                                   : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
     replacement += ".XXXXXX";
     const int fd = ::mkostemp(replacement.data(), O_CLOEXEC);
-    if (fd < 0) return failed();
+    if (fd < 0) return fail_from_errno();
     // The file answers to its switches by the name it was given and by the file's own.
     std::vector<std::string> names = host_file_names(*named);
     if (target != *named) {
         const std::vector<std::string> own = host_file_names(target);
         names.insert(names.end(), own.begin(), own.end());
     }
-    std::size_t done = 0;
-    bool ok = write_host_file(fd, names, bytes.data(), bytes.size(), done);
-    if (ok && done < bytes.size()) {
-        SetLastError(ERROR_WRITE_FAULT);
-        ok = false;
-    }
+    bool ok = write_whole_host_file(fd, names, bytes);
     if (ok && (::fchmod(fd, existed ? info.st_mode & 07777 : 0600) != 0 || ::fsync(fd) != 0))
-        ok = failed();
-    if (::close(fd) != 0 && ok) ok = failed();
-    if (ok && ::rename(replacement.c_str(), target.c_str()) != 0) ok = failed();
+        ok = fail_from_errno();
+    if (::close(fd) != 0 && ok) ok = fail_from_errno();
+    if (ok && ::rename(replacement.c_str(), target.c_str()) != 0) ok = fail_from_errno();
     if (!ok) ::unlink(replacement.c_str());
     return ok;
 }

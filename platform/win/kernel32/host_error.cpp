@@ -24,4 +24,9 @@ DWORD windows_error_from_errno(int error) {
     }
 }
 
+bool fail_from_errno() {
+    SetLastError(windows_error_from_errno(errno));
+    return false;
+}
+
 }  // namespace win

@@ -18,10 +18,7 @@ bool write_all(int fd, const char* bytes, std::size_t size, std::size_t& done) {
     while (done < size) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            SetLastError(win::windows_error_from_errno(errno));
-            return false;
-        }
+        if (n < 0) return fail_from_errno();
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -51,6 +48,14 @@ bool write_host_file(int fd, const std::vector<std::string>& names, const void* 
         return false;
     }
     return true;
+}
+
+bool write_whole_host_file(int fd, const std::vector<std::string>& names, std::string_view bytes) {
+    std::size_t done = 0;
+    if (!write_host_file(fd, names, bytes.data(), bytes.size(), done)) return false;
+    if (done == bytes.size()) return true;
+    SetLastError(ERROR_WRITE_FAULT);
+    return false;
 }
 
 }  // namespace win

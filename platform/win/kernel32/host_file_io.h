@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win {
@@ -17,5 +18,8 @@ std::vector<std::string> host_file_names(const std::string& host_path);
 // bytes and answers true. `done` is the count written either way.
 bool write_host_file(int fd, const std::vector<std::string>& names, const void* bytes,
                      std::size_t size, std::size_t& done);
+// The same for bytes that are stored whole or not at all: a short write fails too
+// (ERROR_WRITE_FAULT).
+bool write_whole_host_file(int fd, const std::vector<std::string>& names, std::string_view bytes);
 
 }  // namespace win

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "machine/faults.h"
 #include "machine/machine.h"
@@ -196,9 +197,17 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    if (struck("GetProcAddress", name, ERROR_PROC_NOT_FOUND)) return nullptr;
     FARPROC found = nullptr;
     if (name != nullptr && !IS_INTRESOURCE(name)) {
+        // One use of the switch per call: it knows the entry by its name and, in a loaded
+        // library, by the library's file name too.
+        std::vector<std::string> names{name};
+        if (record->kind == machine::ModuleRecord::Kind::loaded)
+            names.push_back(record->path.substr(record->path.find_last_of('/') + 1));
+        if (auto error = machine::current().part<machine::Faults>().strike("GetProcAddress", names)) {
+            SetLastError(*error != 0 ? *error : ERROR_PROC_NOT_FOUND);
+            return nullptr;
+        }
         if (record->kind == machine::ModuleRecord::Kind::system) {
             auto& table = win::modules();
             found = win::lookup_entry(name, [&](const std::string& entry) -> FARPROC {
@@ -206,12 +215,6 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
                                                          : win::system_module_entry(record->path, entry);
             });
         } else if (record->kind == machine::ModuleRecord::Kind::loaded) {
-            const std::string file = record->path.substr(record->path.find_last_of('/') + 1);
-            if (auto error = machine::current().part<machine::Faults>().strike("GetProcAddress",
-                                                                               {name, file})) {
-                SetLastError(*error != 0 ? *error : ERROR_PROC_NOT_FOUND);
-                return nullptr;
-            }
             found = win::lookup_entry(name, [&](const std::string& entry) {
                 return win::as_function<FARPROC>(win::own_symbol(record->library, entry.c_str()));
             });

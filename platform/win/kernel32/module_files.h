@@ -18,8 +18,9 @@ namespace win {
 // where the exact file is missing. Null when there is no such regular file.
 std::optional<std::string> find_module_file(const std::string& name, const std::string& asking_folder);
 
-// A record of kind data holding a copy of the file's resource table; null when the file cannot
-// be read or holds no sound table (ERROR_FILE_NOT_FOUND or ERROR_BAD_EXE_FORMAT is set).
+// A record of kind data holding the file mapped read-only, its resources read in place; null
+// when the file cannot be read or holds no sound table (ERROR_FILE_NOT_FOUND or
+// ERROR_BAD_EXE_FORMAT is set).
 std::shared_ptr<machine::ModuleRecord> open_data_module(const std::string& path);
 // Which version of a file this is (device, inode, size and modification time), "" when it
 // cannot be read.

@@ -244,17 +244,9 @@ bool append_text_file(const char* path, std::string_view text) {
     if (fd < 0 && errno == ENOENT)
         fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     0600);
-    if (fd < 0) {
-        SetLastError(win::windows_error_from_errno(errno));
-        return false;
-    }
+    if (fd < 0) return fail_from_errno();
     const std::string bytes = to_text_mode(text);
-    std::size_t done = 0;
-    bool ok = write_host_file(fd, host_file_names(*host), bytes.data(), bytes.size(), done);
-    if (ok && done < bytes.size()) {
-        SetLastError(ERROR_WRITE_FAULT);
-        ok = false;
-    }
+    const bool ok = write_whole_host_file(fd, host_file_names(*host), bytes);
     ::close(fd);
     return ok;
 }

@@ -24,11 +24,6 @@ unsigned char byte_at(std::string_view text, std::size_t pos) {
     return static_cast<unsigned char>(text[pos]);
 }
 
-// Whether two bytes are one double-byte character: a lead byte and a byte that can follow it.
-bool is_pair(const machine::CodePage& page, unsigned char lead, unsigned char next) {
-    return page.leads(lead) && page.trails(next);
-}
-
 // The text a conversion reads: `length` bytes, or up to and with the NUL for -1.
 std::size_t input_length(const void* text, int length, std::size_t unit) {
     if (length >= 0) return static_cast<std::size_t>(length);
@@ -109,8 +104,8 @@ int WideCharToMultiByte(UINT number, DWORD, LPCWSTR wide, int length, LPSTR text
 
 LPSTR CharNextA(LPCSTR current) {
     if (current == nullptr || *current == '\0') return const_cast<LPSTR>(current);
-    const bool pair = is_pair(code_page(), static_cast<unsigned char>(current[0]),
-                              static_cast<unsigned char>(current[1]));
+    const bool pair = code_page().is_pair(static_cast<unsigned char>(current[0]),
+                                          static_cast<unsigned char>(current[1]));
     return const_cast<LPSTR>(current + (pair ? 2 : 1));
 }
 
@@ -185,10 +180,9 @@ std::size_t mb_rfind(std::string_view text, std::string_view what) {
 
 std::size_t mb_find_any(std::string_view text, std::string_view set, std::size_t from) {
     const auto& page = code_page();
-    for (std::size_t i = 0; i < text.size(); i += page.char_length(text, i)) {
-        if (i >= from && page.char_length(text, i) == 1 &&
-            set.find(text[i]) != std::string_view::npos)
-            return i;
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        length = page.char_length(text, i);
+        if (i >= from && length == 1 && set.find(text[i]) != std::string_view::npos) return i;
     }
     return npos;
 }

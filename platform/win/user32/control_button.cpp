@@ -15,9 +15,7 @@ struct ButtonData final : ClassData {
     WPARAM image_type = IMAGE_BITMAP;
 };
 
-DWORD kind_of(HWND button) {
-    return static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & BS_TYPEMASK;
-}
+DWORD kind_of(HWND button) { return style_of(button) & BS_TYPEMASK; }
 
 bool is_check_box(DWORD kind) {
     return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
@@ -64,11 +62,8 @@ void click(HWND button, ButtonData& data) {
 
 LRESULT dialog_code(HWND button) {
     const DWORD kind = kind_of(button);
-    const bool is_default =
-        static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & BS_DEFPUSHBUTTON;
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)
-        return DLGC_BUTTON |
-               (is_default && kind != BS_OWNERDRAW ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON | (kind == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     if (is_radio(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
     if (kind == BS_GROUPBOX) return DLGC_STATIC;
     return DLGC_BUTTON;
@@ -98,7 +93,7 @@ LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPAR
             InvalidateRect(button, nullptr, TRUE);
             return 0;
         case BM_SETSTYLE: {
-            const DWORD style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE));
+            const DWORD style = style_of(button);
             SetWindowLongA(button, GWL_STYLE,
                            static_cast<LONG>((style & 0xFFFF0000u) | LOWORD(wparam)));
             if (lparam) InvalidateRect(button, nullptr, TRUE);
@@ -120,7 +115,7 @@ LRESULT CALLBACK button_procedure(HWND button, UINT message, WPARAM wparam, LPAR
         case WM_KILLFOCUS:
             data->focused = message == WM_SETFOCUS;
             InvalidateRect(button, nullptr, TRUE);
-            if (GetWindowLongA(button, GWL_STYLE) & BS_NOTIFY)
+            if (style_of(button) & BS_NOTIFY)
                 notify_parent(button, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
             return 0;
         case WM_PAINT:

@@ -38,7 +38,7 @@ void fit_field(HWND combo, int width) {
     SetWindowPos(combo, nullptr, 0, 0, width, line + kFieldFrame, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-DWORD kind_of(HWND combo) { return static_cast<DWORD>(GetWindowLongA(combo, GWL_STYLE)) & 0x3; }
+DWORD kind_of(HWND combo) { return style_of(combo) & 0x3; }
 
 bool valid(const ComboData& data, WPARAM index) {
     return static_cast<std::size_t>(index) < data.entries.size();
@@ -71,7 +71,7 @@ LRESULT find(const ComboData& data, WPARAM start, const char* text, bool exact) 
 LRESULT insert(HWND combo, ComboData& data, WPARAM at, const char* text, bool sorted) {
     Entry entry{text ? text : "", 0};
     std::size_t index = data.entries.size();
-    if (sorted && (GetWindowLongA(combo, GWL_STYLE) & CBS_SORT)) {
+    if (sorted && (style_of(combo) & CBS_SORT)) {
         index = 0;
         while (index < data.entries.size() &&
                mb_compare_no_case(data.entries[index].text, entry.text) <= 0)

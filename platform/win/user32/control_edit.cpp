@@ -99,7 +99,7 @@ LRESULT CALLBACK edit_procedure(HWND edit, UINT message, WPARAM wparam, LPARAM l
         case EM_GETLIMITTEXT:
             return static_cast<LRESULT>(data->limit);
         case EM_SETREADONLY: {
-            const DWORD style = static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE));
+            const DWORD style = style_of(edit);
             SetWindowLongA(edit, GWL_STYLE,
                            static_cast<LONG>(wparam ? style | ES_READONLY : style & ~ES_READONLY));
             InvalidateRect(edit, nullptr, TRUE);

@@ -10,18 +10,11 @@
 #include "win/user32/controls.h"
 #include "win/user32/icon.h"
 #include "win/user32/paint_tools.h"
+#include "win/user32/window_system.h"
 
 namespace win::ui {
 
 namespace {
-
-DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
-
-std::string text_of(HWND window) {
-    char buffer[1024];
-    const int length = GetWindowTextA(window, buffer, sizeof buffer);
-    return std::string(buffer, static_cast<std::size_t>(std::max(length, 0)));
-}
 
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
@@ -165,7 +158,7 @@ void paint_check_mark(HDC dc, const RECT& box, bool radio, WPARAM check) {
 
 void paint_group_box(HWND box, HDC dc, const RECT& client) {
     const HBRUSH brush = control_colors(box, dc, WM_CTLCOLORSTATIC);
-    const std::string caption = text_of(box);
+    const std::string caption = window_text(box);
     const SIZE size = text_size(box, dc, caption);
     draw_edge(dc, RECT{client.left, client.top + size.cy / 2, client.right, client.bottom},
               Edge::etched);
@@ -187,7 +180,8 @@ void paint_check_box(HWND button, HDC dc, const RECT& client, const ButtonLook& 
     const UINT format =
         (style_of(button) & BS_MULTILINE) ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER;
     const RECT text{client.left + 17, client.top, client.right, client.bottom};
-    draw_window_text(button, dc, text_of(button), text, DT_LEFT | format, text_color(button, dc));
+    draw_window_text(button, dc, window_text(button), text, DT_LEFT | format,
+                     text_color(button, dc));
     if (look.focused) draw_focus(dc, RECT{text.left - 1, text.top, text.right, text.bottom});
 }
 
@@ -216,7 +210,7 @@ void paint_push_button(HWND button, HDC dc, const RECT& client, const ButtonLook
             look.pushed ? RECT{inner.left + 1, inner.top + 1, inner.right + 1, inner.bottom + 1}
                         : inner;
         draw_window_text(
-            button, dc, text_of(button), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+            button, dc, window_text(button), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
             IsWindowEnabled(button) ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
     if (look.focused) draw_focus(dc, inside(inner, 1));
@@ -341,7 +335,7 @@ void paint_static(HWND control, HDC dc, const RECT& client, HANDLE image, WPARAM
     if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_VCENTER | DT_SINGLELINE;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
-    draw_window_text(control, dc, text_of(control), client, format, text_color(control, dc));
+    draw_window_text(control, dc, window_text(control), client, format, text_color(control, dc));
 }
 
 void paint_text_field(HWND control, HDC dc, const RECT& client, const std::string& text,

@@ -38,7 +38,7 @@ void load_named_picture(HWND control, StaticData& data, const CREATESTRUCTA& cre
 
 // An icon static takes its icon's size, unless it centres the icon in its own place.
 void fit_icon(HWND control, const StaticData& data) {
-    if (GetWindowLongA(control, GWL_STYLE) & SS_CENTERIMAGE) return;
+    if (style_of(control) & SS_CENTERIMAGE) return;
     const auto icon = data.image_type == IMAGE_ICON ? gdi::find_as<gdi::Icon>(data.image) : nullptr;
     if (!icon) return;
     SetWindowPos(control, nullptr, 0, 0, icon->width(), icon->height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -85,7 +85,7 @@ LRESULT CALLBACK static_procedure(HWND control, UINT message, WPARAM wparam, LPA
         case STM_GETIMAGE:
             return data->image_type == wparam ? reinterpret_cast<LRESULT>(data->image) : 0;
         case WM_LBUTTONDOWN:
-            if (GetWindowLongA(control, GWL_STYLE) & SS_NOTIFY) notify_parent(control, STN_CLICKED);
+            if (style_of(control) & SS_NOTIFY) notify_parent(control, STN_CLICKED);
             return 0;
         case WM_PAINT:
         case WM_PRINTCLIENT:

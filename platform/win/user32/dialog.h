@@ -3,9 +3,10 @@
 //
 // Dialog units become pixels by the base units of the template's font (the system font without
 // one): its average character width and its height, 6 x 13 pixels for MS Sans Serif 8 and 8 x 16
-// for 10 points, so that x * width / 4 and y * height / 8, rounded. A modal run disables its owner and, while its queue is
-// empty, lets the person at the screen take a step (machine/user.h); a step that is missing or
-// cannot be taken ends the run with -1 and fails the test with what the dialog shows.
+// for 10 points, so that x * width / 4 and y * height / 8, rounded. A modal run disables its
+// owner and, while its queue is empty, lets the person at the screen take a step
+// (machine/user.h); a step that is missing or cannot be taken ends the run with -1 and fails the
+// test with what the dialog shows.
 #pragma once
 
 #include "win/user32/window.h"

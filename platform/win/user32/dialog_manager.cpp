@@ -105,10 +105,8 @@ bool create_controls(HWND dialog, HINSTANCE instance, const DialogTemplate& dial
             return false;
         }
         if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        // The compiler may name a predefined class as text in any case; the class made says it.
-        char made_class[sizeof WC_BUTTONA + 1] = {};
-        GetClassNameA(control, made_class, sizeof made_class);
-        const bool default_button = std::strcmp(made_class, WC_BUTTONA) == 0 &&
+        // The compiler may name a predefined class as text in any case, as class names match.
+        const bool default_button = mb_equal_no_case(class_name, WC_BUTTONA) &&
                                     (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (default_button && !data.default_id) data.default_id = static_cast<WORD>(item.id);
     }

@@ -1,5 +1,6 @@
 // The person at the screen in a dialog: what they read off it and the steps they take in it.
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "machine/user.h"
@@ -15,19 +16,11 @@ namespace {
 
 using machine::UserStep;
 
-std::string window_text(HWND window) {
-    char buffer[1024];
-    const int length = GetWindowTextA(window, buffer, sizeof buffer);
-    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-}
-
 std::string class_of(HWND window) {
     char buffer[64];
     const int length = GetClassNameA(window, buffer, sizeof buffer);
     return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
-
-DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 
 std::string button_kind(HWND button) {
     switch (style_of(button) & BS_TYPEMASK) {
@@ -127,23 +120,25 @@ std::string describe_control(HWND control) {
     return line + rows;
 }
 
+// The windows inside a dialog: its children and theirs, in the order EnumChildWindows lists them.
+std::vector<HWND> controls_of(HWND dialog) {
+    std::vector<HWND> controls;
+    EnumChildWindows(
+        dialog,
+        [](HWND control, LPARAM lparam) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lparam)->push_back(control);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
 // The control with that id: a child of the dialog, or further down.
 HWND find_control(HWND dialog, int id) {
     if (const HWND child = GetDlgItem(dialog, id)) return child;
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM lparam) -> BOOL {
-            auto* wanted = reinterpret_cast<Search*>(lparam);
-            if (GetDlgCtrlID(window) != wanted->id) return TRUE;
-            wanted->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (const HWND control : controls_of(dialog))
+        if (GetDlgCtrlID(control) == id) return control;
+    return nullptr;
 }
 
 // A control's text as the person reads it: without the '&' that marks its access key.
@@ -160,20 +155,13 @@ std::string read_text(HWND control) {
 
 // The visible control whose text reads `text`, or any control that reads it.
 HWND find_control(HWND dialog, const std::string& text) {
-    struct Search {
-        const std::string& text;
-        HWND found;
-    } search{text, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM lparam) -> BOOL {
-            auto* wanted = reinterpret_cast<Search*>(lparam);
-            if (read_text(window) != wanted->text) return TRUE;
-            if (!wanted->found || IsWindowVisible(window)) wanted->found = window;
-            return !IsWindowVisible(window);
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    for (const HWND control : controls_of(dialog)) {
+        if (read_text(control) != text) continue;
+        if (IsWindowVisible(control)) return control;
+        if (!found) found = control;
+    }
+    return found;
 }
 
 bool usable(HWND control) {
@@ -278,15 +266,7 @@ std::string take(HWND dialog, const UserStep& step) {
 
 std::string describe_window(HWND window) {
     std::string text;
-    std::vector<HWND> controls;
-    EnumChildWindows(
-        window,
-        [](HWND control, LPARAM lparam) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(lparam)->push_back(control);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&controls));
-    for (HWND control : controls) {
+    for (const HWND control : controls_of(window)) {
         if (!text.empty()) text += "\n";
         text += describe_control(control);
     }

@@ -16,7 +16,7 @@ bool answered_directly(UINT message) {
 
 void focus_first_or_saved(HWND dialog, DialogData& data) {
     HWND focus = data.saved_focus;
-    const DWORD style = focus ? static_cast<DWORD>(GetWindowLongA(focus, GWL_STYLE)) : 0;
+    const DWORD style = focus ? style_of(focus) : 0;
     if (!focus || !IsChild(dialog, focus) || !(style & WS_VISIBLE) || (style & WS_DISABLED))
         focus = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (focus) SetFocus(focus);
@@ -26,7 +26,7 @@ void set_default_id(HWND dialog, DialogData& data, WORD id) {
     auto restyle = [&](WORD which, DWORD kind) {
         const HWND button = GetDlgItem(dialog, which);
         if (!button) return;
-        const DWORD type = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & BS_TYPEMASK;
+        const DWORD type = style_of(button) & BS_TYPEMASK;
         if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
             SendMessageA(button, BM_SETSTYLE, kind, TRUE);
     };

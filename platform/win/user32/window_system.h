@@ -202,6 +202,15 @@ LRESULT erase_with_class_background(HWND window, HDC dc);
 LRESULT default_control_colors(UINT message, HDC dc);
 void print_window(HWND window, HDC dc, LPARAM flags);
 
+// A window's style bits (GWL_STYLE).
+inline DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
+// A window's text (WM_GETTEXT), its first 1023 bytes.
+inline std::string window_text(HWND window) {
+    char buffer[1024];
+    const int length = GetWindowTextA(window, buffer, sizeof buffer);
+    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
 // Sends a notification to a control's parent: WM_COMMAND with the control's id and `code`.
 void notify_parent(HWND control, WORD code);
 

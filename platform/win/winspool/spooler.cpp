@@ -32,10 +32,6 @@ constexpr const char* kRawDatatype = "RAW";
 machine::Printers& printers() { return machine::current().part<machine::Printers>(); }
 machine::PrintQueues& queues() { return machine::current().part<machine::PrintQueues>(); }
 
-bool starts_with_no_case(const std::string& s, const std::string& prefix) {
-    return s.size() >= prefix.size() && machine::equal_no_case(s.substr(0, prefix.size()), prefix);
-}
-
 // What a printer handle stands for: a queue, or the data channel of a port's monitor.
 class PrinterHandle final : public win::KernelObject {
 public:
@@ -157,7 +153,7 @@ bool is_local_server(LPCSTR name) { return name == nullptr || *name == '\0'; }
 
 BOOL OpenPrinterA(LPCSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA pDefault) {
     const std::string name = text_or_empty(pPrinterName);
-    const bool channel = starts_with_no_case(name, kXcvPortPrefix);
+    const bool channel = machine::starts_with_no_case(name, kXcvPortPrefix);
     std::string printer;
     std::string port;
     std::vector<std::string> names{name};

@@ -187,6 +187,19 @@ TEST(GetProcAddress, OnlyTheModulesOwnEntries) {
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
+// A switch with skip and times counts each call of a loaded library's entry once, however many
+// names the entry goes by.
+TEST(GetProcAddress, ASwitchCountsOneUseForEachCall) {
+    pt_test::TestMachine m("[fault GetProcAddress]\ntarget = Sum3\nerror = 127\nskip = 1\ntimes = 1\n");
+    HMODULE module = LoadLibraryA("fixture.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(GetProcAddress(module, "Sum3"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "Sum3"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    EXPECT_NE(GetProcAddress(module, "Sum3"), nullptr);
+    FreeLibrary(module);
+}
+
 struct NameCase {
     const char* name;
     const char* undecorated;
@@ -272,6 +285,16 @@ TEST(SystemModules, HiddenByTheMachineDescription) {
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(GetProcAddress(module, "Probe"), nullptr);
     EXPECT_EQ(GetModuleHandleA("OTHER.DRV"), nullptr);
+}
+
+// The machine being made folds the names it hides in its own code page, whichever machine runs
+// meanwhile: 0xE0 is a trail byte on code page 932, a small letter on 1252.
+TEST(SystemModules, HiddenNamesAreFoldedInTheDescribedCodePage) {
+    pt_test::TestMachine m("[system]\ncode_page = 932\n[modules]\nhide = \x83\xE0.DLL\n");
+    win::register_system_module_entry("\x83\xE0.DLL", "Entry", &other_probe);
+    win::register_system_module_entry("\x83\xE1.DLL", "Entry", &other_probe);
+    EXPECT_EQ(GetModuleHandleA("\x83\xE0.DLL"), nullptr);
+    EXPECT_NE(GetModuleHandleA("\x83\xE1.DLL"), nullptr);
 }
 
 TEST(SystemModules, BadDescriptionNamesTheLine) {
