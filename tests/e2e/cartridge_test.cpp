@@ -3,10 +3,8 @@
 // the printer's cartridges, dates, masks and sales regions; Print and Shop Online.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,9 +27,7 @@ std::string Machine(const std::string& printerKeys) {
 
 // The host's sections, the dialogs' captions and the cartridges' sections of a case.
 std::string Configuration(const std::string& details, const std::string& deviceKeys) {
-    return "[Workbay]\nPrinter = Kestrel 3300 Series\nPort = USB002\nPortType = 2\n"
-           "ProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = 1\n"
-           "[Device]\nUseRegistryCounters = 0\n" +
+    return WorkbaySection("Kestrel 3300 Series", "USB002", 2, 1) + "[Device]\nUseRegistryCounters = 0\n" +
            deviceKeys +
            "[CustomCartridgeInfo]\nName = Cartridge &Information\n"
            "[CustomCartridgeInfo2]\nName = Order Cartridges\n" +
@@ -68,31 +64,22 @@ std::string SummariseInformation(const std::map<int, std::string>& texts,
 Seen RunDialog(const std::string& machineKeys, const std::string& details, const std::string& steps,
                const std::string& answers, const std::string& deviceKeys = "") {
     TestConfig config(Configuration(details, deviceKeys));
-    const std::filesystem::path machine = config.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini") << Machine(machineKeys);
-    const WorkbayRun run =
-        run_workbay("--machine " + machine.string() + " --config " + config.path() + " " + steps +
-                    " --answer \"" + answers + "\" --log");
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(config.add_machine(Machine(machineKeys)), config.path(),
+                                          steps + " --answer \"" + answers + "\" --log");
+    ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Seen seen;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?)re");
     static const std::regex row(R"re(    row \d+, picture (-?\d+): "(.*)" \| "(.*)")re");
-    std::istringstream in(run.output);
     std::string caption;
     std::map<int, std::string> texts;
     std::map<int, bool> visible;
     std::vector<std::string> rows;
-    bool inLog = false;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::smatch m;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (line.rfind("workbay: exit ", 0) == 0) {
+        if (line.rfind("workbay: exit ", 0) == 0) {
             // The closing line: how the run ended is the exit code's to say.
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        } else if (logEvent) {
             if (line.rfind("  printed", 0) == 0) seen.printer.push_back(line.substr(2));
         } else if (line.find("dialog \"") != std::string::npos && line.rfind("  ", 0) != 0) {
             caption = line.substr(line.find("dialog \""));
@@ -119,7 +106,7 @@ Seen RunDialog(const std::string& machineKeys, const std::string& details, const
         } else if (line.rfind("  buttons", 0) != 0) {
             seen.host.back() += line;
         }
-    }
+    });
     return seen;
 }
 
@@ -155,17 +142,19 @@ std::string Cartridges(const std::vector<std::string>& names,
 const std::string kFourSupplies =
     Supply(1, "20081231") + Supply(2, "20270131") + Supply(3, "20260630") + Supply(4, "20251105");
 
-struct InformationCase {
+// A dialog's case: the printer's keys, the configuration's cartridge sections and what the
+// dialog showed.
+struct DialogCase {
     const char* what;
     std::string printer;
     std::string details;
     std::string seen;
 };
 
-class InformationDialog : public testing::TestWithParam<InformationCase> {};
+class InformationDialog : public testing::TestWithParam<DialogCase> {};
 
 TEST_P(InformationDialog, ShowsEachPlaceAsThePrinterAndConfigurationSay) {
-    const InformationCase& c = GetParam();
+    const DialogCase& c = GetParam();
     const Seen seen =
         RunDialog(c.printer, c.details, "--cartridge CustomCartridgeInfo", "press 7422");
     const std::vector<std::string> expected{"dialog \"Cartridge Information\" " + c.seen +
@@ -178,37 +167,37 @@ TEST_P(InformationDialog, ShowsEachPlaceAsThePrinterAndConfigurationSay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InformationDialog,
     testing::Values(
-        InformationCase{"one place", kFourSupplies, Cartridges({"Black"}),
+        DialogCase{"one place", kFourSupplies, Cartridges({"Black"}),
                         "Black Cartridge: 60, expires 12/31/2008"},
-        InformationCase{
+        DialogCase{
             "four places, each with its own date", kFourSupplies,
             Cartridges({"Black", "Cyan", "Magenta", "Yellow"}),
             "Black Cartridge: 60, expires 12/31/2008; Cyan Cartridge: 61, expires 01/31/2027; "
             "Magenta Cartridge: 62, expires 06/30/2026; Yellow Cartridge: 63, expires 11/05/2025"},
-        InformationCase{
+        DialogCase{
             "a fifth cartridge has no place", kFourSupplies,
             Cartridges({"Black", "Cyan", "Magenta", "Yellow", "Photo"}),
             "Black Cartridge: 60, expires 12/31/2008; Cyan Cartridge: 61, expires 01/31/2027; "
             "Magenta Cartridge: 62, expires 06/30/2026; Yellow Cartridge: 63, expires 11/05/2025"},
-        InformationCase{"dates not asked for", kFourSupplies,
+        DialogCase{"dates not asked for", kFourSupplies,
                         Cartridges({"Black", "Cyan"}, "ExpirationDates = 0\n"),
                         "Black Cartridge: 60, no date; Cyan Cartridge: 61, no date"},
-        InformationCase{
+        DialogCase{
             "two dates read for three cartridges",
             Supply(1, "20081231") + Supply(2, "20270131") + Supply(3, ""),
             Cartridges({"Black", "Cyan", "Magenta"}),
             "Black Cartridge: 60, expires 12/31/2008; Cyan Cartridge: 61, expires 01/31/2027; "
             "Magenta Cartridge: 62, no date"},
-        InformationCase{
+        DialogCase{
             "a missing cartridge's date is emptied, a flagged one is unknown and shows nothing",
             Supply(1, "20081231", " flag8=1") + Supply(2, "20270131", " status=8") +
                 Supply(3, "20260630"),
             Cartridges({"Black", "Cyan", "Magenta"}),
             "Black Cartridge: 60, blank; Cyan Cartridge: 61, blank; Magenta Cartridge: 62, expires "
             "06/30/2026"},
-        InformationCase{"a date of seven characters shows nothing", Supply(1, "2008123"),
+        DialogCase{"a date of seven characters shows nothing", Supply(1, "2008123"),
                         Cartridges({"Black"}), "Black Cartridge: 60, blank"},
-        InformationCase{
+        DialogCase{
             "the high-fill model's own part numbers", kFourSupplies,
             Cartridges(
                 {"Black", "Cyan"},
@@ -217,34 +206,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "[KAVCartridgeDetails.C3300A.Black]\nPartNumber = 60XL\n"
                 "[KAVCartridgeDetails.C3300A.Cyan]\nPartNumber = 61XL\n",
             "Black Cartridge: 60XL, expires 12/31/2008; Cyan Cartridge: 61XL, expires 01/31/2027"},
-        InformationCase{
+        DialogCase{
             "the model is matched with its case", kFourSupplies,
             Cartridges({"Black"},
                        "ExpirationDates = 1\nHighFillLockedOut = 1\nPrinterModels = c3300a\n") +
                 "[KAVCartridgeDetails.c3300a]\nSupportedCartridges = Black\n"
                 "[KAVCartridgeDetails.c3300a.Black]\nPartNumber = 60XL\n",
             "Black Cartridge: 60, expires 12/31/2008"},
-        InformationCase{"model sections only count when high-fill cartridges are locked out",
+        DialogCase{"model sections only count when high-fill cartridges are locked out",
                         kFourSupplies,
                         Cartridges({"Black"}, "ExpirationDates = 1\nPrinterModels = C3300A\n") +
                             "[KAVCartridgeDetails.C3300A]\nSupportedCartridges = Black\n"
                             "[KAVCartridgeDetails.C3300A.Black]\nPartNumber = 60XL\n",
                         "Black Cartridge: 60, expires 12/31/2008"},
-        InformationCase{
+        DialogCase{
             "a place without configuration stays empty", kFourSupplies,
             "[KAVCartridgeDetails]\nExpirationDates = 1\n[KAVCartridgeDetails.Default]\n"
             "SupportedCartridges = Black|Unknown\n" +
                 DefaultCartridge("Black", "60"),
             "Black Cartridge: 60, expires 12/31/2008; : , expires 01/31/2027"}));
 
-struct ListCase {
-    const char* what;
-    std::string printer;
-    std::string details;
-    std::string seen;
-};
-
-class ListDialog : public testing::TestWithParam<ListCase> {};
+class ListDialog : public testing::TestWithParam<DialogCase> {};
 
 // The list's cartridges with their rows by region: "Name.RegionN" sections of a picture, a
 // description and a part-number list.
@@ -266,7 +248,7 @@ const std::string kRegions3And5 =
     Printhead(1, "3A7C91E01B2C3D4E") + Printhead(2, "5D0E22F12A4B6C8D");
 
 TEST_P(ListDialog, ShowsARowPerCartridgeWithThePartNumbersOfThePrintersRegions) {
-    const ListCase& c = GetParam();
+    const DialogCase& c = GetParam();
     const Seen seen =
         RunDialog(c.printer, c.details, "--cartridge CustomCartridgeInfo2", "press 7422");
     const std::vector<std::string> expected{"dialog \"Order Cartridges\" " + c.seen +
@@ -277,29 +259,29 @@ TEST_P(ListDialog, ShowsARowPerCartridgeWithThePartNumbersOfThePrintersRegions) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListDialog,
     testing::Values(
-        ListCase{"two regions merged", kRegions3And5,
+        DialogCase{"two regions merged", kRegions3And5,
                  Regions("Black", Region("Black", 3, "A|B") + Region("Black", 5, "B|C", false)),
                  "Black Cartridge [0] Torvane A, B, C"},
-        ListCase{"the first region keeps its duplicates", kRegions3And5,
+        DialogCase{"the first region keeps its duplicates", kRegions3And5,
                  Regions("Black", Region("Black", 3, "A|A") + Region("Black", 5, "A", false)),
                  "Black Cartridge [0] Torvane A, A"},
-        ListCase{"entries are compared whole", kRegions3And5,
+        DialogCase{"entries are compared whole", kRegions3And5,
                  Regions("Black", Region("Black", 3, "C123") + Region("Black", 5, "C12", false)),
                  "Black Cartridge [0] Torvane C123, C12"},
-        ListCase{"one region read, a short identifier gives none",
+        DialogCase{"one region read, a short identifier gives none",
                  Printhead(1, "3A7C91E01B2C3D4") + Printhead(2, "5D0E22F12A4B6C8D"),
                  Regions("Black", Region("Black", 5, "C|D")), "Black Cartridge [0] Torvane C, D"},
-        ListCase{"no region code: the rows of region 2", Printhead(1, ""),
+        DialogCase{"no region code: the rows of region 2", Printhead(1, ""),
                  Regions("Black|Color", Region("Black", 2, "A") + Region("Color", 2, "B")),
                  "Black Cartridge [0] Please see user documentation.; Color Cartridge [1] Please "
                  "see user documentation."},
-        ListCase{"a cartridge without description has no row, one without picture no image",
+        DialogCase{"a cartridge without description has no row, one without picture no image",
                  kRegions3And5,
                  Regions("Black|Color|Photo",
                          Region("Black", 3, "A", false) + Region("Color", 3, "B") +
                              "[Photo.Region3]\nPartDesc = Photo Cartridge\nPartNumber = P\n"),
                  "Color Cartridge [0] Torvane B; Photo Cartridge [-1] Torvane P"},
-        ListCase{"the printer does not tell its product number",
+        DialogCase{"the printer does not tell its product number",
                  kRegions3And5 + "counter 249 = 12\n", Regions("Black", Region("Black", 3, "A")),
                  "Black Cartridge [0] The printer did not answer."}));
 

@@ -6,8 +6,6 @@
 // dialogs the user saw, the boxes shown and the printer's log, which never holds a malformed line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,16 +26,10 @@ const Printer kVryPrinter{"Kestrel 7700 Series", "IP_192.168.1.20", 3, 1};
 
 // The example configuration of the cartridge printer, pointed at `printer`.
 std::string Configuration(const Printer& printer) {
-    std::ifstream in(source_folder() / "examples/workbay-cartridge.ini");
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("Printer = ", 0) == 0) line = std::string("Printer = ") + printer.name;
-        if (line.rfind("Port = ", 0) == 0) line = std::string("Port = ") + printer.port;
-        if (line.rfind("PortType = ", 0) == 0) line = "PortType = " + std::to_string(printer.portType);
-        if (line.rfind("Reach = ", 0) == 0) line = "Reach = " + std::to_string(printer.reach);
-        out << line << "\n";
-    }
-    return out.str();
+    return source_text_with("examples/workbay-cartridge.ini", {{"Printer", printer.name},
+                                                               {"Port", printer.port},
+                                                               {"PortType", std::to_string(printer.portType)},
+                                                               {"Reach", std::to_string(printer.reach)}});
 }
 
 struct Seen {
@@ -48,7 +40,7 @@ struct Seen {
 
 // The example machine, its cartridge printer with a tri-colour and a photo cartridge.
 std::string SixColourMachine() {
-    std::ifstream in(source_folder() / "examples/machine/machine.ini");
+    std::istringstream in(source_text("examples/machine/machine.ini"));
     std::ostringstream out;
     bool cartridgePrinter = false;
     for (std::string line; std::getline(in, line);) {
@@ -63,27 +55,16 @@ std::string SixColourMachine() {
 
 Seen RunTools(const Printer& printer, const std::string& steps, bool sixColours = false) {
     TestConfig config(Configuration(printer));
-    std::string machine;
-    if (sixColours) {
-        const std::filesystem::path folder = config.folder() / "machine";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "machine.ini") << SixColourMachine();
-        machine = "--machine " + folder.string() + " ";
-    }
+    const std::string machine = sixColours ? "--machine " + config.add_machine(SixColourMachine()).string() + " " : "";
     const WorkbayRun run = run_workbay(machine + "--config " + config.path() + " --services " + steps + " --log");
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Seen seen;
-    std::istringstream in(run.output);
-    bool inLog = false;
     std::string dialog;
     int lists = 0;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         const bool hidden = line.find("(hidden)") != std::string::npos;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             if (line.find("was asked for counter") == std::string::npos) seen.printer.push_back(line.substr(2));
         } else if (line.rfind("dialog ", 0) == 0) {
             dialog = line.substr(7);
@@ -100,7 +81,7 @@ Seen RunTools(const Printer& printer, const std::string& steps, bool sixColours 
             seen.dialogs.push_back(dialog + (lists != 0 ? " lists " + std::to_string(lists) : "") + " <-" +
                                    line.substr(4));
         }
-    }
+    });
     return seen;
 }
 
@@ -109,55 +90,67 @@ const std::string kCalibration = "\"Calibrate Color.\"";
 const std::string kRecordJob = "took job \"Align Settings\" (RAW, 11 bytes)";
 const std::string kRequestJob = "took job \"Test Page\" (RAW, 32 bytes)";
 
+// The alignment wizard as the person goes through it: prints the page, picks `picks`, one in each
+// of its lists, presses Done and leaves.
+struct AlignmentWizard {
+    std::vector<std::string> picks;
+
+    std::string Answers() const {
+        std::string answers = "press 8593";
+        for (const std::string& pick : picks) answers += "; " + pick;
+        return answers + "; press 1; press 2";
+    }
+    std::vector<std::string> Dialogs() const {
+        std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
+        const std::string rows = kWizard + " &Done &Cancel lists " + std::to_string(picks.size()) + " <- ";
+        for (const std::string& pick : picks) dialogs.push_back(rows + pick);
+        dialogs.push_back(rows + "press 1");
+        dialogs.push_back(kWizard + " &Align &Done <- press 2");
+        return dialogs;
+    }
+};
+
+// The printer's log of the wizard's page, its eight rows of `pattern` and the validation page.
+std::vector<std::string> EightRowLog(const int (&rows)[8], int pattern) {
+    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
+    for (int row = 0; row < 8; ++row) {
+        log.push_back(kRecordJob);
+        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern " +
+                      std::to_string(pattern) + ")");
+    }
+    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(), "printed validation page"})
+        log.push_back(line);
+    return log;
+}
+
 TEST(CartridgeTools, TheCartridgePrinterAlignsEightRowsButHasNotTheSixColoursOfTheCalibration) {
-    const Seen seen = RunTools(kCartridgePrinter,
-                               "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 16; pick 452 0; pick 453 3; "
-                               "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
-                               "--press COLORCAL --answer \"press 8593\"");
-    std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
-    for (const char* step : {"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
-                             "pick 456 1", "pick 457 8", "press 1"})
-        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + step);
-    dialogs.push_back(kWizard + " &Align &Done <- press 2");
+    const AlignmentWizard wizard{{"pick 450 6", "pick 451 16", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+                            "pick 456 1", "pick 457 8"}};
+    const Seen seen = RunTools(kCartridgePrinter, "--press ALIGN --answer \"" + wizard.Answers() +
+                                                      "\" --press COLORCAL --answer \"press 8593\"");
+    std::vector<std::string> dialogs = wizard.Dialogs();
     dialogs.push_back(kCalibration + " Calibr&ate &Cancel <- press 8593");
     EXPECT_EQ(seen.dialogs, dialogs);
     EXPECT_EQ(seen.boxes,
               std::vector<std::string>{"\"Calibrate Color.\": This feature requires 6 colors to perform the calibration"});
-    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
-    const int rows[8] = {7, 17, 1, 4, 2, 2, 2, 9};
-    for (int row = 0; row < 8; ++row) {
-        log.push_back(kRecordJob);
-        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern 2)");
-    }
-    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(), "printed validation page"})
-        log.push_back(line);
-    EXPECT_EQ(seen.printer, log);
+    EXPECT_EQ(seen.printer, EightRowLog({7, 17, 1, 4, 2, 2, 2, 9}, 2));
 }
 
 TEST(CartridgeTools, TriColourAndPhotoCartridgesAlignTheOtherEightRowsAndCalibrateTheColour) {
+    const AlignmentWizard wizard{{"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
+                            "pick 456 1", "pick 457 8"}};
     const Seen seen = RunTools(kCartridgePrinter,
-                               "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 2; pick 452 0; pick 453 3; "
-                               "pick 454 1; pick 455 1; pick 456 1; pick 457 8; press 1; press 2\" "
-                               "--press COLORCAL --answer \"press 8593; spin 3740 6; spin 3741 2; press 8593\"",
+                               "--press ALIGN --answer \"" + wizard.Answers() +
+                                   "\" --press COLORCAL --answer \"press 8593; spin 3740 6; spin 3741 2; press 8593\"",
                                true);
-    std::vector<std::string> dialogs = {kWizard + " &Align &Cancel <- press 8593"};
-    for (const char* step : {"pick 450 6", "pick 451 2", "pick 452 0", "pick 453 3", "pick 454 1", "pick 455 1",
-                             "pick 456 1", "pick 457 8", "press 1"})
-        dialogs.push_back(kWizard + " &Done &Cancel lists 8 <- " + step);
-    dialogs.push_back(kWizard + " &Align &Done <- press 2");
+    std::vector<std::string> dialogs = wizard.Dialogs();
     dialogs.push_back(kCalibration + " Calibr&ate &Cancel <- press 8593");
     for (const char* step : {"spin 3740 6", "spin 3741 2", "press 8593"})
         dialogs.push_back(kCalibration + " &Done &Cancel <- " + step);
     EXPECT_EQ(seen.dialogs, dialogs);
     EXPECT_TRUE(seen.boxes.empty());
-    std::vector<std::string> log = {kRequestJob, "printed alignment page"};
-    const int rows[8] = {7, 3, 1, 4, 2, 2, 2, 9};
-    for (int row = 0; row < 8; ++row) {
-        log.push_back(kRecordJob);
-        log.push_back("alignment row " + std::to_string(row + 1) + " = " + std::to_string(rows[row]) + " (pattern 3)");
-    }
-    for (const char* line : {"took job \"Validation Page\" (RAW, 9 bytes)", kRequestJob.c_str(),
-                             "printed validation page", kRequestJob.c_str(), "printed colour calibration page",
+    std::vector<std::string> log = EightRowLog({7, 3, 1, 4, 2, 2, 2, 9}, 3);
+    for (const char* line : {kRequestJob.c_str(), "printed colour calibration page",
                              "took job \"Test Page\" (RAW, 34 bytes)", "set colour calibration to 85, 122"})
         log.push_back(line);
     EXPECT_EQ(seen.printer, log);
@@ -187,16 +180,9 @@ TEST(CartridgeTools, ThePrintheadPrinterTakesTheWizardsJobsThroughTheSpoolerOnTh
 }
 
 TEST(CartridgeTools, TheVryPrinterTakesThePagesAndTheRowsAsItsOwnPackets) {
-    const Seen seen = RunTools(kVryPrinter,
-                          "--press ALIGN --answer \"press 8593; pick 450 6; pick 451 2; pick 452 0; press 1; press 2\"");
-    EXPECT_EQ(seen.dialogs, (std::vector<std::string>{
-                                kWizard + " &Align &Cancel <- press 8593",
-                                kWizard + " &Done &Cancel lists 3 <- pick 450 6",
-                                kWizard + " &Done &Cancel lists 3 <- pick 451 2",
-                                kWizard + " &Done &Cancel lists 3 <- pick 452 0",
-                                kWizard + " &Done &Cancel lists 3 <- press 1",
-                                kWizard + " &Align &Done <- press 2",
-                            }));
+    const AlignmentWizard wizard{{"pick 450 6", "pick 451 2", "pick 452 0"}};
+    const Seen seen = RunTools(kVryPrinter, "--press ALIGN --answer \"" + wizard.Answers() + "\"");
+    EXPECT_EQ(seen.dialogs, wizard.Dialogs());
     std::vector<std::string> printed;
     for (const std::string& line : seen.printer)
         if (line.rfind("took job", 0) != 0) printed.push_back(line);

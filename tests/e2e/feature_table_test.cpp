@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "asking_run.h"
+#include "case_name.h"
 
 namespace {
 
@@ -98,17 +99,10 @@ std::vector<Row> AllRows() {
     return rows;
 }
 
-std::string ExampleText(const char* relative) {
-    const std::filesystem::path path = source_folder() / relative;
-    std::string text(std::filesystem::file_size(path), '\0');
-    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
-    return text;
-}
-
 // The example machine's Windows, registry and components, with the row's port and printer in
 // place of the example's.
 std::string Machine(const Row& row) {
-    std::istringstream example(ExampleText("examples/machine/machine.ini"));
+    std::istringstream example(source_text("examples/machine/machine.ini"));
     std::string text;
     bool keep = true;
     for (std::string line; std::getline(example, line);) {
@@ -126,14 +120,12 @@ std::string Machine(const Row& row) {
 // port and every section reached on the row's route. The first of a repeated section counts.
 std::string Configuration(const Row& row) {
     std::ostringstream text;
-    text << "[Workbay]\nPrinter = P1\nPort = " << row.port->name << "\nPortType = " << row.port->type
-         << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << row.reach
-         << "\n[Reach]\n";
+    text << WorkbaySection("P1", row.port->name, row.port->type, row.reach) << "[Reach]\n";
     for (const char* page : {"InformationPage", "KAVServicesPage"})
         text << "[" << page << "]\nPageName = Features\nGroupboxes = 1\nNumOfGroupboxes = 1\n[" << page
              << ".Groupboxes.0]\nGroupBoxName = Features\nSupportedFeatures = "
              << (row.command ? "CONFIG" : row.action) << "\n";
-    return text.str() + ExampleText("examples/workbay.ini");
+    return text.str() + source_text("examples/workbay.ini");
 }
 
 // The person takes the way forward: the action or OK of a dialog, OK or Yes in a box. A dialog
@@ -209,11 +201,9 @@ struct Outcome {
 Outcome RunRow(const Row& row) {
     TestConfig config(Configuration(row));
     std::filesystem::create_directory_symlink(source_folder() / "examples/pictures", config.folder() / "pictures");
-    const std::filesystem::path machine = config.folder() / "machine";
+    const std::filesystem::path machine = config.add_machine(Machine(row));
     const std::filesystem::path tmp = config.folder() / "tmp";
-    std::filesystem::create_directories(machine);
     std::filesystem::create_directories(tmp);
-    std::ofstream(machine / "machine.ini") << Machine(row);
     std::vector<std::string> arguments{"--machine", machine.string(), "--config", config.path(),
                                        "--virtual-clock", "--ask"};
     if (row.action == "About") arguments.push_back("--services");
@@ -305,12 +295,7 @@ TEST_P(FeatureTable, ThePersonIsToldWhatHappened) {
     EXPECT_EQ(outcome.text(), it->second) << row.name();
 }
 
-std::string RowName(const testing::TestParamInfo<Row>& info) {
-    std::string name = info.param.name();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
+std::string RowName(const testing::TestParamInfo<Row>& info) { return CaseName(info.param.name()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FeatureTable, testing::ValuesIn(AllRows()), RowName);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "platform/png_reader.h"
 #include "workbay_run.h"
 
@@ -117,37 +118,28 @@ struct Printer {
 Seen RunDialogs(const Printer& printer, const std::string& presses, const std::string& answers,
          bool pictures = false) {
     std::ostringstream config;
-    config << "[Workbay]\nPrinter = " << printer.queue << "\nPort = USB001\nPortType = " << printer.portType
-           << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << printer.reach
-           << "\n[Device]\nUseRegistryCounters = 0\n"
+    config << WorkbaySection(printer.queue, "USB001", printer.portType, printer.reach)
+           << "[Device]\nUseRegistryCounters = 0\n"
            << "[InformationPage]\nPageName = Information\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
            << "[InformationPage.Groupboxes.0]\nGroupBoxName = Printer\n"
            << "SupportedFeatures = HARDWAREINFO|PRINTHEADHEALTH|POWERSTATUS|PAPERHANDLING\n"
            << printer.sections;
     TestConfig files(config.str());
     for (const Swatch& swatch : kSwatches) WriteSwatch(files.folder() / swatch.file, swatch.colour);
-    const auto machine = files.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini")
-        << "[Monitor USB Monitor]\ndriver = usbmon.dll\n"
-        << "[Port USB001]\nmonitor = USB Monitor\n"
-        << "[Printer " << printer.queue << "]\nport = USB001\ndriver = Kestrel 5400 Series\nmodel = inkjet-pcl\n"
-        << printer.keys << "\n[USB Interface 1]\nbase name = USB\nport number = 1\n";
+    const auto machine = files.add_machine(
+        "[Monitor USB Monitor]\ndriver = usbmon.dll\n[Port USB001]\nmonitor = USB Monitor\n[Printer " + printer.queue +
+        "]\nport = USB001\ndriver = Kestrel 5400 Series\nmodel = inkjet-pcl\n" + printer.keys +
+        "\n[USB Interface 1]\nbase name = USB\nport number = 1\n");
     const std::string picturesOption = pictures ? " --dialog-pictures " + files.folder().string() : "";
-    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + files.path() + " " +
-                                       presses + " --answer \"" + answers + "\" --log" + picturesOption);
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(machine, files.path(),
+                                          presses + " --answer \"" + answers + "\" --log" + picturesOption);
+    ExpectTheFlowRanWhole(run);
     Seen seen;
     seen.output = run.output;
     static const std::regex control(R"re(  \[(-?\d+)\] (.*?) "(.*)"( \(hidden\))?( \(disabled\))?)re");
-    std::istringstream in(run.output);
-    bool inLog = false;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::smatch m;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             EXPECT_EQ(line.find("malformed"), std::string::npos) << line;
             if (line.rfind("  set ", 0) == 0) seen.writes.push_back(line.substr(2));
         } else if (line.rfind("dialog \"", 0) == 0) {
@@ -165,7 +157,7 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
             seen.dialogs.back().controls[id] = state;
             seen.dialogs.back().hidden[id] = m[4].matched;
         }
-    }
+    });
     // The pictures are read before their folder goes.
     for (const std::string& file : seen.pictureFiles) {
         std::ifstream picture(file, std::ios::binary);
@@ -176,6 +168,12 @@ Seen RunDialogs(const Printer& printer, const std::string& presses, const std::s
 }
 
 const std::string kNoTwoWayLink = "The computer is unable to establish two-way communication with the device.";
+
+// The person was told `message` and saw no dialog.
+void ExpectOnlyTheMessage(const Seen& seen, const std::string& message) {
+    EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
+    EXPECT_EQ(seen.messages, std::vector<std::string>{message});
+}
 
 std::string RouteName(int reach) { return reach == kLibrary ? "ThroughTheLibrary" : "ThroughThePort"; }
 
@@ -218,11 +216,7 @@ class HardwareInfo : public ::testing::TestWithParam<HardwareCase> {};
 TEST_P(HardwareInfo, ShowsWhatThePrinterReports) {
     const HardwareCase& c = GetParam();
     const Seen seen = RunDialogs(c.printer, "--press HARDWAREINFO", c.message.empty() ? "press 1" : "answer ok");
-    if (!c.message.empty()) {
-        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
-        EXPECT_EQ(seen.messages, std::vector<std::string>{c.message});
-        return;
-    }
+    if (!c.message.empty()) return ExpectOnlyTheMessage(seen, c.message);
     ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
     const Dialog& d = seen.dialogs[0];
     EXPECT_EQ(d.caption, "Hardware information");
@@ -313,11 +307,7 @@ TEST_P(PrintheadHealth, ShowsEachPrintheadsState) {
     const auto& [c, reach] = GetParam();
     const Seen seen = RunDialogs({c.keys, reach, c.sections}, "--press PRINTHEADHEALTH",
                           c.message.empty() ? "press 7421" : "answer ok");
-    if (!c.message.empty()) {
-        EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
-        EXPECT_EQ(seen.messages, std::vector<std::string>{c.message});
-        return;
-    }
+    if (!c.message.empty()) return ExpectOnlyTheMessage(seen, c.message);
     ASSERT_EQ(seen.dialogs.size(), 1u) << seen.output;
     EXPECT_EQ(seen.dialogs[0].Show({5301, 5309, 5305, 5302, 5310, 5306, 5303, 5311, 5307, 5304, 5312, 5308}),
               c.shown);
@@ -327,10 +317,7 @@ TEST_P(PrintheadHealth, ShowsEachPrintheadsState) {
 INSTANTIATE_TEST_SUITE_P(States, PrintheadHealth,
                          ::testing::Combine(::testing::ValuesIn(kHealthCases), ::testing::Values(kLibrary, kDeviceId)),
                          [](const ::testing::TestParamInfo<std::tuple<HealthCase, int>>& test) {
-                             std::string name;
-                             for (const char* p = std::get<0>(test.param).what; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name + "_" + RouteName(std::get<1>(test.param));
+                             return CaseName(std::get<0>(test.param).what) + "_" + RouteName(std::get<1>(test.param));
                          });
 
 // --- Power status ---------------------------------------------------------------------------
@@ -391,10 +378,7 @@ TEST_P(PowerStatus, ShowsModeLevelAndPicture) {
 INSTANTIATE_TEST_SUITE_P(States, PowerStatus,
                          ::testing::Combine(::testing::ValuesIn(kPowerCases), ::testing::Values(kLibrary, kDeviceId)),
                          [](const ::testing::TestParamInfo<std::tuple<PowerCase, int>>& test) {
-                             std::string name;
-                             for (const char* p = std::get<0>(test.param).what; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name + "_" + RouteName(std::get<1>(test.param));
+                             return CaseName(std::get<0>(test.param).what) + "_" + RouteName(std::get<1>(test.param));
                          });
 
 // What only one route can tell.
@@ -512,8 +496,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, PaperHandling, ::testing::ValuesIn(kTrayCases));
 
 TEST(PaperHandlingCheck, APrinterThatDoesNotAnswerIsToldAndNoDialogOpens) {
     const Seen seen = RunDialogs({"object 01.01.03.06 = none", kLibrary}, "--press PAPERHANDLING", "answer ok");
-    EXPECT_TRUE(seen.dialogs.empty()) << seen.output;
-    EXPECT_EQ(seen.messages, std::vector<std::string>{kNoTwoWayLink});
+    ExpectOnlyTheMessage(seen, kNoTwoWayLink);
     EXPECT_TRUE(seen.writes.empty());
 }
 

@@ -98,9 +98,8 @@ TEST(Pages, UsageCommandInAnyCaseSaysWhenTheServiceIsNotSetUp) {
 TEST(Pages, TwoWebFeaturesPressedInTurnOnTheVirtualClockBothStart) {
     // The first page's worker has ended when its press is over (the person declines the survey
     // that follows it), so the second press finds no retrieval in progress.
-    const WorkbayRun run = run_workbay(
-        "--config " + (source_folder() / "examples/workbay.ini").string() +
-        " --press USAGETALLY --answer \"press 2; press 1060\" --press ASSISTLINE --log");
+    const WorkbayRun run = run_workbay_on_the_example(
+        "--press USAGETALLY --answer \"press 2; press 1060\" --press ASSISTLINE --log");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("in progress"), std::string::npos) << run.output;
     const auto second = run.output.find("press ASSISTLINE");

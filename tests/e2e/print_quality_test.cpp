@@ -6,7 +6,6 @@
 // nothing. Whatever the printer, it never finds malformed input in what it was sent.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -43,8 +42,7 @@ std::string Configuration(const Printer& p, const std::string& settings) {
                               : (p.network ? "Kestrel 5400 Series Net" : "Kestrel 5400 Series");
     const char* port = p.vry ? (p.network ? "IP_192.168.1.20" : "USB002") : (p.network ? "IP_10.0.0.9" : "USB001");
     std::ostringstream text;
-    text << "[Workbay]\nPrinter = " << queue << "\nPort = " << port << "\nPortType = " << (p.network ? 3 : 2)
-         << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << p.reach << "\n"
+    text << WorkbaySection(queue, port, p.network ? 3 : 2, p.reach)
          << "[Device]\nUseRegistryCounters = 0\n"
          << "[KAVServicesPage]\nPageName = Services\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
          << "[KAVServicesPage.Groupboxes.0]\nGroupBoxName = Print quality\n"
@@ -83,22 +81,14 @@ bool KeepPrinterEvent(const std::string& event, std::string& kept) {
 
 Flow RunFlow(const Printer& p, const std::string& settings, const std::string& steps) {
     TestConfig config(Configuration(p, settings));
-    const std::filesystem::path machine = config.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini") << kMachine;
-    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + config.path() + " " + steps);
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(config.add_machine(kMachine), config.path(), steps);
+    ExpectTheFlowRanWhole(run);
     ExpectNoMalformedInput(run);
     Flow flow;
-    std::istringstream in(run.output);
-    bool inLog = false;
     std::string dialog;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::string kept;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             if (KeepPrinterEvent(line.substr(2), kept)) flow.outcome.printer.push_back(kept);
         } else if (line.rfind("dialog ", 0) == 0) {
             dialog = line;
@@ -113,7 +103,7 @@ Flow RunFlow(const Printer& p, const std::string& settings, const std::string& s
         } else if (line.rfind("wait cursor", 0) == 0) {
             flow.outcome.host.push_back(line);
         }
-    }
+    });
     return flow;
 }
 

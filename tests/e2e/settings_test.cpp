@@ -5,12 +5,12 @@
 // and a printer that speaks VRY.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "workbay_run.h"
 
 namespace {
@@ -39,9 +39,7 @@ std::string Configuration(Printer printer, int reach, bool library) {
     const char* names[] = {"Inkjet", "Inkjet Old", "Inkjet VRY"};
     const char* ports[] = {"USB001", "USB002", "IP_10.0.0.9"};
     std::ostringstream text;
-    text << "[Workbay]\nPrinter = " << names[printer] << "\nPort = " << ports[printer]
-         << "\nPortType = " << (printer == vry ? 3 : 2)
-         << "\nProductKey = SOFTWARE\\Torvane\\Workbay\nDeviceSection = Device\nReach = " << reach << "\n"
+    text << WorkbaySection(names[printer], ports[printer], printer == vry ? 3 : 2, reach)
          << "[Device]\nUseRegistryCounters = 0\nKVOLibrary = " << (library ? "" : "tvbtapi.dll") << "\n"
          << "[KAVServicesPage]\nPageName = Services\nGroupboxes = 1\nNumOfGroupboxes = 1\n"
          << "[KAVServicesPage.Groupboxes.0]\nGroupBoxName = Printer settings\n"
@@ -62,24 +60,16 @@ struct SettingsRun {
 // A dialog as the user saw it: caption, ticked quality, each list's choice, and the step taken.
 SettingsRun RunSettings(Printer printer, int reach, bool library, const std::string& press, const std::string& answers) {
     TestConfig config(Configuration(printer, reach, library));
-    const std::filesystem::path machine = config.folder() / "machine";
-    std::filesystem::create_directories(machine);
-    std::ofstream(machine / "machine.ini") << kMachine;
-    const WorkbayRun run = run_workbay("--machine " + machine.string() + " --config " + config.path() +
-                                       " --services --press " + press + " --answer \"" + answers + "\" --log");
-    // The flow ran whole; whether the plug-in told of a failure is the cases' own.
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.output;
+    const WorkbayRun run = run_workbay_on(config.add_machine(kMachine), config.path(),
+                                          "--services --press " + press + " --answer \"" + answers + "\" --log");
+    ExpectTheFlowRanWhole(run);
     static const std::regex list(R"re(  \[(\d+)\] list "(.*)" of.*)re");
     static const std::regex ticked(R"re(  \[\d+\] radio button, ticked "(.*)")re");
     SettingsRun result;
-    std::istringstream in(run.output);
-    bool inLog = false;
     std::string dialog;
-    for (std::string line; std::getline(in, line);) {
+    ForEachOutputLine(run, [&](const std::string& line, bool logEvent) {
         std::smatch m;
-        if (line.rfind("printer log of", 0) == 0) {
-            inLog = true;
-        } else if (inLog && line.rfind("  ", 0) == 0) {
+        if (logEvent) {
             const std::string event = line.substr(2);
             result.malformed = result.malformed || event.find("malformed") != std::string::npos;
             if (event.rfind("set ", 0) == 0 || event.rfind("refused", 0) == 0) result.printer.push_back(event);
@@ -96,7 +86,7 @@ SettingsRun RunSettings(Printer printer, int reach, bool library, const std::str
         } else if (line.rfind("message box ", 0) == 0) {
             result.shown.push_back(line);
         }
-    }
+    });
     return result;
 }
 
@@ -182,17 +172,11 @@ TEST_P(SettingsFromThePage, ShowTheValueAndSetTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFromThePage, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<E2eCase>& test) {
-                             std::string name;
-                             for (const char* p = test.param.what; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<E2eCase>& test) { return CaseName(test.param.what); });
 
 TEST(SettingsOfTheExample, OfferTheConfiguredChoices) {
-    const WorkbayRun run = run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
-                                       " --services --press CONTROLPANELLANG --press POWERSETTINGS --press DPOF"
-                                       " --answer \"press 2; press 2; press 2\" --log");
+    const WorkbayRun run = run_workbay_on_the_example("--services --press CONTROLPANELLANG --press POWERSETTINGS"
+                                                      " --press DPOF --answer \"press 2; press 2; press 2\" --log");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     for (const char* list : {"[1021] list \"English\" of English | French | German | Spanish | Italian | Dutch",
                              "[8577] list \"Never\" of 15 mins | 30 mins | 1 hour | 2 hours | Never",

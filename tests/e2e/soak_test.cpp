@@ -63,17 +63,10 @@ const FaultKind kFaultKinds[] = {
 const char* const kTargets[] = {"", "Kestrel 5400 Series", "USB001", "kvolink12.dll",
                                 "_KVOInitRtlProcs@12"};
 
-std::string ExampleText(const char* relative) {
-    const std::filesystem::path path = source_folder() / relative;
-    std::string text(std::filesystem::file_size(path), '\0');
-    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
-    return text;
-}
-
 // The example machine with the run's faults.
 std::string MachineWithFaults(std::mt19937& random, unsigned presses) {
     std::ostringstream text;
-    text << ExampleText("examples/machine/machine.ini") << "\n";
+    text << source_text("examples/machine/machine.ini") << "\n";
     const unsigned faults = presses / 5 + 5;
     for (unsigned i = 0; i < faults; ++i) {
         const FaultKind& kind = kFaultKinds[random() % std::size(kFaultKinds)];
@@ -100,7 +93,7 @@ std::string Configuration(std::mt19937& random) {
                 std::to_string(g + 1) + "\nSupportedFeatures = ";
         for (const std::string& feature : kGroups[g]) text += feature + (&feature == &kGroups[g].back() ? "\n" : "|");
     }
-    return text + ExampleText("examples/workbay.ini");
+    return text + source_text("examples/workbay.ini");
 }
 
 long ResidentKb(pid_t pid) {
@@ -138,11 +131,9 @@ TEST(Soak, RandomPressesUnderRandomFaults) {
 
     TestConfig config(Configuration(random));
     std::filesystem::copy(source_folder() / "examples/pictures", config.folder() / "pictures");
-    const std::filesystem::path machine = config.folder() / "machine";
+    const std::filesystem::path machine = config.add_machine(MachineWithFaults(random, presses));
     const std::filesystem::path tmp = config.folder() / "tmp";
-    std::filesystem::create_directories(machine);
     std::filesystem::create_directories(tmp);
-    std::ofstream(machine / "machine.ini") << MachineWithFaults(random, presses);
 
     std::vector<std::string> arguments{"--machine", machine.string(), "--config", config.path(),
                                        "--virtual-clock", "--ask"};

@@ -20,8 +20,7 @@ TEST(UsageSurvey, FollowsTheUsagePageAndWritesWhatThePersonChose) {
     };
     for (const auto& c : cases) {
         const WorkbayRun run =
-            run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
-                        " --press USAGETALLY --answer \"" + c.steps + "\" --log");
+            run_workbay_on_the_example("--press USAGETALLY --answer \"" + std::string(c.steps) + "\" --log");
         ASSERT_EQ(run.exit_code, 0) << run.output;
         EXPECT_NE(run.output.find("dialog \"UsageTally\""), std::string::npos) << run.output;
         const std::size_t log = run.output.find("printer log of Kestrel 5400 Series:");

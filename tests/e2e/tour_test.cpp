@@ -2,9 +2,6 @@
 // printhead printers: the PCL printer on USB and the printer that speaks VRY on the network.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "workbay_run.h"
 
 namespace {
@@ -18,15 +15,9 @@ struct ExamplePrinter {
 
 // The example configuration with its [Workbay] printer lines naming `printer`.
 std::string ExampleConfigurationFor(const ExamplePrinter& printer) {
-    std::ifstream in(source_folder() / "examples/workbay.ini");
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("Printer = ", 0) == 0) line = std::string("Printer = ") + printer.queue;
-        if (line.rfind("Port = ", 0) == 0) line = std::string("Port = ") + printer.port;
-        if (line.rfind("PortType = ", 0) == 0) line = "PortType = " + std::to_string(printer.portType);
-        out << line << "\n";
-    }
-    return out.str();
+    return source_text_with("examples/workbay.ini", {{"Printer", printer.queue},
+                                                     {"Port", printer.port},
+                                                     {"PortType", std::to_string(printer.portType)}});
 }
 
 class Tour : public ::testing::TestWithParam<ExamplePrinter> {};

@@ -30,11 +30,8 @@ const char* const kPage =
 // arguments and the expected text stand for their paths.
 class CaseFiles {
 public:
-    CaseFiles(const std::string& machine_ini, const std::string& config) : config_(config) {
-        machine_ = config_.folder() / "machine";
-        std::filesystem::create_directories(machine_);
-        std::ofstream(machine_ / "machine.ini") << machine_ini;
-    }
+    CaseFiles(const std::string& machine_ini, const std::string& config)
+        : config_(config), machine_(config_.add_machine(machine_ini)) {}
     std::string fill(std::string text) const {
         for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{config}", config_.path()},
                                           {"{machine}", (machine_ / "machine.ini").string()}}) {
@@ -263,9 +260,8 @@ TEST(Printers, TheExampleMachinesPrintersAreListed) {
 
 TEST(Printers, AChosenPrinterIsTheOneTheToolsReach) {
     // The example configuration is the PCL printer's; the VRY printer on the network is chosen.
-    const WorkbayRun run = run_workbay("--config " + (source_folder() / "examples/workbay.ini").string() +
-                                       " --printer \"kestrel 7700 series\" --services --press CONFIG"
-                                       " --answer \"press 8593\" --log");
+    const WorkbayRun run = run_workbay_on_the_example("--printer \"kestrel 7700 series\" --services --press CONFIG"
+                                                      " --answer \"press 8593\" --log");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const auto log = run.output.find("printer log of Kestrel 7700 Series:\n  printed configuration page\n");
     EXPECT_NE(log, std::string::npos) << run.output;

@@ -3,12 +3,10 @@
 
 #include <cstring>
 
+#include "beside_the_program.h"
+
 namespace action_test {
 namespace {
-
-std::string program_folder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().string();
-}
 
 template <int Id>
 void record_feature_tool(AWorkbayHost*, const FeatureInfo& feature, CWnd*) {
@@ -90,8 +88,7 @@ void ActionTest::SetUp() {
     std::filesystem::create_directories(machine_->path("tmp"));
     machine::current().part<machine::System>().set_temp_root(machine_->path("tmp"));
 
-    resources_ = LoadLibraryExA((program_folder() + "/kavplugin.rsc").c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE);
+    resources_ = plugin_test::open_data_module("kavplugin.rsc");
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
     host.set("Device", "KVOLibrary", "kvolink12.dll");

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "beside_the_program.h"
 #include "fake_host.h"
 #include "fw/app.h"
 #include "machine/machine.h"
@@ -19,16 +19,11 @@
 
 namespace {
 
-std::string program_folder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().string();
-}
-
 class FeaturePageTest : public testing::Test {
 protected:
     void SetUp() override {
         machine::install(std::make_unique<machine::Machine>());
-        resources_ = LoadLibraryExA((program_folder() + "/kavplugin.rsc").c_str(), nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE);
+        resources_ = plugin_test::open_data_module("kavplugin.rsc");
         ASSERT_NE(resources_, nullptr);
         AfxSetResourceHandle(resources_);
         host_.set_reach("Information", 1);

@@ -2,9 +2,9 @@
 // the modal run with the scripted person, and exceptions that escape a handler.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "beside_the_program.h"
 #include "fw/app.h"
 #include "fw/dialog.h"
 #include "fw/exception.h"
@@ -51,9 +51,7 @@ class FrameworkDialogTest : public testing::Test {
 protected:
     void SetUp() override {
         machine::install(std::make_unique<machine::Machine>());
-        const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
-        resources_ = LoadLibraryExA((folder / "kavplugin.rsc").c_str(), nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE);
+        resources_ = plugin_test::open_data_module("kavplugin.rsc");
         ASSERT_NE(resources_, nullptr);
         AfxSetResourceHandle(resources_);
     }

@@ -2,11 +2,11 @@
 // the management client it opens on the dialog's printer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "beside_the_program.h"
 #include "devaccess/device_machine.h"
 #include "devaccess/kvo_client.h"
 #include "fake_host.h"
@@ -17,8 +17,6 @@
 #include "win/user32/controls.h"
 
 namespace {
-
-std::string ProgramFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
 
 // The test template's dialog, which notes what its controls show once the items are in.
 class TestDialog : public CKAVServDlg {
@@ -58,8 +56,7 @@ protected:
 class DialogBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryExA((ProgramFolder() + "/kav_serv_dlg_test.rsc").c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE);
+        module = plugin_test::open_data_module("kav_serv_dlg_test.rsc");
         ASSERT_NE(module, nullptr);
         previous = AfxGetResourceHandle();
         AfxSetResourceHandle(module);

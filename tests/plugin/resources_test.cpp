@@ -1,19 +1,14 @@
 // The plug-in's resources as the library and its resource module carry them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "beside_the_program.h"
 #include "res/resource.h"
 #include "win/kernel32/module.h"
 #include "win/kernel32/resource.h"
 
 namespace {
-
-// The build's libraries lie beside the test program.
-std::string program_folder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().string();
-}
 
 std::string load_string(HMODULE module, UINT id) {
     char buffer[256] = "";
@@ -22,10 +17,8 @@ std::string load_string(HMODULE module, UINT id) {
 }
 
 TEST(PluginResources, ModuleCarriesTheLibrarysStringsAndItsOwn) {
-    HMODULE library = LoadLibraryExA((program_folder() + "/kavplugin.dll").c_str(), nullptr,
-                                     LOAD_LIBRARY_AS_DATAFILE);
-    HMODULE module = LoadLibraryExA((program_folder() + "/kavplugin.rsc").c_str(), nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE library = plugin_test::open_data_module("kavplugin.dll");
+    HMODULE module = plugin_test::open_data_module("kavplugin.rsc");
     ASSERT_NE(library, nullptr);
     ASSERT_NE(module, nullptr);
     for (HMODULE m : {library, module}) {

@@ -1,8 +1,7 @@
 // The message box of every tool: right to left only when the resource module says "RTOL".
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "beside_the_program.h"
 #include "fw/app.h"
 #include "machine/machine.h"
 #include "machine/user.h"
@@ -12,10 +11,6 @@
 
 namespace {
 
-HMODULE load_module(const char* name) {
-    const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
-    return LoadLibraryExA((folder / name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-}
 
 TEST(ShowMessage, ReadingOrderFollowsTheResourceModule) {
     struct Case {
@@ -25,7 +20,7 @@ TEST(ShowMessage, ReadingOrderFollowsTheResourceModule) {
     for (const Case c : {Case{"right_to_left.rsc", MB_RTLREADING | MB_RIGHT},
                          Case{"kavplugin.rsc", 0u}}) {
         machine::install(std::make_unique<machine::Machine>());
-        HMODULE module = load_module(c.module);
+        HMODULE module = plugin_test::open_data_module(c.module);
         ASSERT_NE(module, nullptr) << c.module;
         AfxSetResourceHandle(module);
         EXPECT_EQ(ShowMessage(nullptr, 7594, "Kestrel 5400 Series", MB_OK | MB_ICONSTOP), IDOK);
@@ -41,7 +36,7 @@ TEST(ShowMessage, ReadingOrderFollowsTheResourceModule) {
 
 TEST(ShowMessage, MissingTextIsEmpty) {
     machine::install(std::make_unique<machine::Machine>());
-    AfxSetResourceHandle(load_module("kavplugin.rsc"));
+    AfxSetResourceHandle(plugin_test::open_data_module("kavplugin.rsc"));
     ShowMessage(nullptr, 65000u, "caption", MB_OK);
     const auto boxes = machine::current().part<machine::User>().message_boxes();
     ASSERT_EQ(boxes.size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "machine/machine.h"
 #include "machine/shell.h"
+#include "platform/program_folder.h"
 #include "platform/test_machine.h"
 #include "win/shell32/shell.h"
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 TEST(AddDeviceTool, StartedThroughTheShellRecordsItsArguments) {
     pt_test::TestMachine machine("[shell]\nrun programs = yes\n");
-    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "tvstub";
+    const fs::path tool = fs::path(pt_test::program_folder()) / "tvstub";
     const std::string models = machine.path("drive_c/Program Files/Torvane/Models/Kestrel");
     fs::create_directories(models);
     fs::create_symlink(tool, models + "/tvstub.exe");

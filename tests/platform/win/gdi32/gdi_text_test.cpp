@@ -12,13 +12,30 @@ namespace {
 
 using namespace gdi_test;
 
-HFONT make_font(LONG height, LONG weight = FW_NORMAL) {
-    LOGFONTA f{};
-    f.lfHeight = height;
-    f.lfWeight = weight;
-    std::strcpy(f.lfFaceName, "MS Shell Dlg");
-    return CreateFontIndirectA(&f);
-}
+// The dialog face at a height, selected into a context for the object's life.
+class SelectedFont {
+  public:
+    explicit SelectedFont(HDC dc, LONG height = -11) : dc_(dc) {
+        LOGFONTA f{};
+        f.lfHeight = height;
+        f.lfWeight = FW_NORMAL;
+        std::strcpy(f.lfFaceName, "MS Shell Dlg");
+        font_ = CreateFontIndirectA(&f);
+        previous_ = SelectObject(dc_, font_);
+    }
+    ~SelectedFont() {
+        SelectObject(dc_, previous_);
+        DeleteObject(font_);
+    }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+    HFONT font() const { return font_; }
+
+  private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
 
 // The columns and rows that hold ink of a colour.
 RECT ink_bounds(const Canvas& c, COLORREF color) {
@@ -45,11 +62,8 @@ std::vector<std::string> drawn(const char* text) {
     Canvas canvas(40, 20);
     canvas.fill(white);
     SetBkMode(canvas.dc(), TRANSPARENT);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     TextOutA(canvas.dc(), 0, 0, text, static_cast<int>(std::strlen(text)));
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
     return canvas.picture({{'#', black}, {'.', white}});
 }
 
@@ -61,12 +75,11 @@ TEST(Fonts, DescriptionRoundTripsAndMetricsFollowTheHeight) {
     } cases[] = {{-11, 13, 11, 6}, {0, 13, 11, 6}, {13, 13, 11, 6}, {-13, 16, 13, 8}, {-16, 20, 16, 9}, {-22, 0, 0, 0}};
     Canvas canvas(1, 1);
     for (const Case& c : cases) {
-        HFONT font = make_font(c.height);
+        const SelectedFont font(canvas.dc(), c.height);
         LOGFONTA back{};
-        ASSERT_EQ(GetObjectA(font, sizeof back, &back), static_cast<int>(sizeof back));
+        ASSERT_EQ(GetObjectA(font.font(), sizeof back, &back), static_cast<int>(sizeof back));
         EXPECT_EQ(back.lfHeight, c.height);
         EXPECT_STREQ(back.lfFaceName, "MS Shell Dlg");
-        HGDIOBJ old = SelectObject(canvas.dc(), font);
         TEXTMETRICA tm{};
         ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
@@ -82,16 +95,13 @@ TEST(Fonts, DescriptionRoundTripsAndMetricsFollowTheHeight) {
                   extent_of(canvas.dc(), "Pr").cx + extent_of(canvas.dc(), "int").cx);
         EXPECT_LT(extent_of(canvas.dc(), "iiii").cx, extent_of(canvas.dc(), "WWWW").cx);
         EXPECT_EQ(extent_of(canvas.dc(), "Print").cy, tm.tmHeight);
-        SelectObject(canvas.dc(), old);
-        DeleteObject(font);
     }
 }
 
 TEST(Text, DrawsInkOfTheTextColourInsideItsCell) {
     Canvas canvas(30, 16);
     canvas.fill(white);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     SetTextColor(canvas.dc(), blue);
     SetBkColor(canvas.dc(), green);
     ASSERT_TRUE(TextOutA(canvas.dc(), 2, 1, "Hi", 2));
@@ -111,8 +121,6 @@ TEST(Text, DrawsInkOfTheTextColourInsideItsCell) {
     SetBkMode(canvas.dc(), TRANSPARENT);
     TextOutA(canvas.dc(), 0, 0, "Hi", 2);
     EXPECT_EQ(ink_bounds(canvas, green).right, -1);  // no background drawn
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
 }
 
 // Every character of the code page is drawn through its UTF-16 form: the accented letters of
@@ -129,14 +137,11 @@ TEST(Text, CodePageLettersHaveGlyphsOfTheirOwn) {
 TEST(Text, BaselineAlignment) {
     Canvas canvas(20, 30);
     canvas.fill(white);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     SetTextAlign(canvas.dc(), TA_BASELINE);
     SetBkMode(canvas.dc(), TRANSPARENT);
     TextOutA(canvas.dc(), 0, 20, "H", 1);
     EXPECT_EQ(ink_bounds(canvas, black).bottom, 20);  // the capital ends on the baseline
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
 }
 
 // In a double-byte code page a lead and trail byte are one character, which the CJK face draws.
@@ -145,22 +150,16 @@ TEST(Text, DoubleByteCharactersComeFromTheCjkFace) {
     ASSERT_TRUE(machine::current().part<machine::System>().set_code_page(932));
     const char ideograph[] = "\x88\xA0";
     Canvas canvas(1, 1);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     EXPECT_GT(extent_of(canvas.dc(), ideograph).cx, extent_of(canvas.dc(), "A").cx);
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
     // Lines break between double-byte characters, which run without blanks.
     {
         Canvas measuring(1, 1);
-        HFONT narrow = make_font(-11);
-        const HGDIOBJ kept = SelectObject(measuring.dc(), narrow);
+        const SelectedFont narrow(measuring.dc());
         const char four[] = "\x88\xA0\x88\xA1\x88\xA2\x88\xA3";
         RECT two{0, 0, extent_of(measuring.dc(), "\x88\xA0\x88\xA1").cx, 0};
         EXPECT_EQ(DrawTextA(measuring.dc(), four, -1, &two, DT_WORDBREAK | DT_CALCRECT), 2 * 13);
         EXPECT_EQ(two.right, extent_of(measuring.dc(), "\x88\xA0\x88\xA1").cx);
-        SelectObject(measuring.dc(), kept);
-        DeleteObject(narrow);
     }
     const auto picture = drawn(ideograph);
     EXPECT_NE(picture, drawn("\x88\xA1"));  // a character of its own
@@ -170,8 +169,7 @@ TEST(Text, DoubleByteCharactersComeFromTheCjkFace) {
 
 TEST(DrawText, MeasuresWrapsAndAligns) {
     Canvas canvas(60, 40);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     const int three = extent_of(canvas.dc(), "three").cx;
     RECT r{0, 0, extent_of(canvas.dc(), "one two").cx - 1, 0};
     EXPECT_EQ(DrawTextA(canvas.dc(), "one two three", -1, &r, DT_WORDBREAK | DT_CALCRECT), 3 * 13);
@@ -196,14 +194,11 @@ TEST(DrawText, MeasuresWrapsAndAligns) {
     EXPECT_GE(ink.left, left);
     EXPECT_LE(ink.left, left + 1);
     EXPECT_EQ(ink.bottom, (40 - 13) / 2 + 11);  // centred cell, capitals on its baseline
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
 }
 
 TEST(DrawText, EndEllipsisCutsWhatPassesTheRectangle) {
     Canvas canvas(100, 13);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     const int width = extent_of(canvas.dc(), "Print a...").cx;
     const auto ink_right = [&](const char* text, int room) {
         canvas.fill(white);
@@ -215,15 +210,12 @@ TEST(DrawText, EndEllipsisCutsWhatPassesTheRectangle) {
     EXPECT_LE(ink_right("Print a Configuration Page", width), width);
     EXPECT_GT(ink_right("Print a Configuration Page", width), width - extent_of(canvas.dc(), ".").cx);
     EXPECT_EQ(ink_right("Print", width), ink_right("Print", 100));  // what fits stays whole
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
 }
 
 TEST(DrawText, PrefixUnderlinesAndClipsToTheRectangle) {
     Canvas canvas(30, 20);
     canvas.fill(white);
-    HFONT font = make_font(-11);
-    const HGDIOBJ old = SelectObject(canvas.dc(), font);
+    const SelectedFont font(canvas.dc());
     SetBkMode(canvas.dc(), TRANSPARENT);
     const int a = extent_of(canvas.dc(), "a").cx;
     RECT box{0, 0, a + 2, 20};
@@ -233,8 +225,6 @@ TEST(DrawText, PrefixUnderlinesAndClipsToTheRectangle) {
     EXPECT_EQ(ink.bottom, 11 + 1 + 1);    // the underline the row below the baseline
     EXPECT_EQ(canvas.at(0, 12), black);   // under the first character
     EXPECT_EQ(canvas.at(a + 1, 12), white);  // not under the second
-    SelectObject(canvas.dc(), old);
-    DeleteObject(font);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "machine/machine.h"
 #include "machine/modules.h"
 #include "platform/fixtures/module_fixture.h"
+#include "platform/program_folder.h"
 #include "platform/test_machine.h"
 #include "win/error.h"
 #include "win/kernel32/module.h"
@@ -19,9 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder of the test program, where the build puts the fixture libraries.
-std::string program_folder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
-
 template <class Function>
 Function entry(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(GetProcAddress(module, name));
@@ -31,7 +29,7 @@ Function entry(HMODULE module, const char* name) {
 std::string copy_fixture(const std::string& folder, const std::string& name) {
     fs::create_directories(folder);
     const std::string target = folder + "/" + name;
-    fs::copy_file(program_folder() + "/fixture.dll", target, fs::copy_options::overwrite_existing);
+    fs::copy_file(pt_test::program_folder() + "/fixture.dll", target, fs::copy_options::overwrite_existing);
     return target;
 }
 
@@ -46,7 +44,7 @@ TEST(LoadLibrary, BareNameFromTheAskingModulesFolderRunsTheEntryOnce) {
     // before it loads (the loader alone runs no module entry), since other tests of the process
     // may have run its entry on their machines.
     pt_test::TestMachine m;
-    void* raw = ::dlopen((program_folder() + "/fixture.dll").c_str(), RTLD_NOW);
+    void* raw = ::dlopen((pt_test::program_folder() + "/fixture.dll").c_str(), RTLD_NOW);
     ASSERT_NE(raw, nullptr);
     auto attaches = reinterpret_cast<FixtureCount>(::dlsym(raw, "fixture_attach_count"));
     ASSERT_NE(attaches, nullptr);
@@ -146,7 +144,7 @@ TEST(LoadLibrary, BadNames) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(LoadLibraryA("no-such-library.dll"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-    EXPECT_EQ(LoadLibraryA((program_folder() + "/fixture.rsc").c_str()), nullptr);
+    EXPECT_EQ(LoadLibraryA((pt_test::program_folder() + "/fixture.rsc").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
     int not_null = 0;
     EXPECT_EQ(LoadLibraryExA("fixture.dll", &not_null, 0), nullptr);
@@ -222,7 +220,7 @@ TEST(GetProcAddress, UndecoratedStdcallNames) {
 TEST(GetModuleFileName, FullPathAndWindowsTruncation) {
     HMODULE module = LoadLibraryA("fixture.dll");
     ASSERT_NE(module, nullptr);
-    const std::string expected = program_folder() + "/fixture.dll";
+    const std::string expected = pt_test::program_folder() + "/fixture.dll";
     const auto length = static_cast<DWORD>(expected.size());
     char buffer[MAX_PATH];
     EXPECT_EQ(GetModuleFileNameA(module, buffer, sizeof buffer), length);

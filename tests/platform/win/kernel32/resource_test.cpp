@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/fixtures/fixture_ids.h"
+#include "platform/program_folder.h"
 #include "platform/test_machine.h"
 #include "win/error.h"
 #include "win/kernel32/module.h"
@@ -19,8 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string program_folder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,7 +48,7 @@ protected:
         switch (GetParam()) {
             case Source::library: module_ = LoadLibraryA("fixture.dll"); break;
             case Source::rsc_as_data:
-                module_ = LoadLibraryExA((program_folder() + "/fixture.rsc").c_str(), nullptr,
+                module_ = LoadLibraryExA((pt_test::program_folder() + "/fixture.rsc").c_str(), nullptr,
                                          LOAD_LIBRARY_AS_DATAFILE);
                 break;
             case Source::library_file_as_data:
@@ -162,7 +161,7 @@ TEST(DataModules, RunNothingAndAreNotLoadedModules) {
     pt_test::TestMachine m;
     const std::string copy = m.path("print/data.dll");
     fs::create_directories(m.path("print"));
-    fs::copy_file(program_folder() + "/fixture.dll", copy);
+    fs::copy_file(pt_test::program_folder() + "/fixture.dll", copy);
     HMODULE data = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(data, nullptr);
     void* loaded = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -181,7 +180,7 @@ TEST(DataModules, OneFileOpenTwiceIsOneCountedModule) {
     pt_test::TestMachine m;
     const std::string copy = m.path("print/data.rsc");
     fs::create_directories(m.path("print"));
-    fs::copy_file(program_folder() + "/fixture.rsc", copy);
+    fs::copy_file(pt_test::program_folder() + "/fixture.rsc", copy);
     HMODULE first = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HMODULE second = LoadLibraryExA(copy.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(first, nullptr);
@@ -191,7 +190,7 @@ TEST(DataModules, OneFileOpenTwiceIsOneCountedModule) {
 
     // The file replaced by another: opening it now gives a module of the new file.
     const std::string replacement = m.path("print/new.rsc");
-    fs::copy_file(program_folder() + "/fixture_module.rsc", replacement);
+    fs::copy_file(pt_test::program_folder() + "/fixture_module.rsc", replacement);
     fs::rename(replacement, copy);
     HMODULE changed = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(changed, nullptr);
@@ -204,7 +203,7 @@ TEST(DataModules, OneFileOpenTwiceIsOneCountedModule) {
 }
 
 TEST(DataModules, AResourceModuleBuiltOnTheLibrarysScript) {
-    HMODULE module = LoadLibraryExA((program_folder() + "/fixture_module.rsc").c_str(), nullptr,
+    HMODULE module = LoadLibraryExA((pt_test::program_folder() + "/fixture_module.rsc").c_str(), nullptr,
                                     DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(module, nullptr);
     char buffer[64];
@@ -217,8 +216,8 @@ TEST(DataModules, AResourceModuleBuiltOnTheLibrarysScript) {
 
 TEST(DataModules, UnknownOrMalformedFilesFailCleanly) {
     pt_test::TestMachine m;
-    const std::string library = read_file(program_folder() + "/fixture.dll");
-    const std::string table = read_file(program_folder() + "/fixture.rsc");
+    const std::string library = read_file(pt_test::program_folder() + "/fixture.dll");
+    const std::string table = read_file(pt_test::program_folder() + "/fixture.rsc");
     // The first resource after the file's 32-byte mark: its data size, then its header size.
     std::string bad_data_size = table;
     bad_data_size[32 + 3] = '\x70';  // its data far past the end

@@ -3,30 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_windows.h"
+#include "step_dialog.h"
 #include "win/user32/message_box.h"
 
 namespace {
 
-constexpr int kStep = 100;
+constexpr int kStep = pt_test::kStepDialog;
 constexpr int kInner = 102;
 constexpr int kNoDefault = 103;
 
-constexpr char kScript[] = R"(
-100 DIALOGEX 10, 20, 200, 120
-STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
-CAPTION "Step"
-FONT 8, "MS Shell Dlg"
-BEGIN
-    LTEXT           "Line one", 982, 10, 10, 100, 8
-    COMBOBOX        450, 10, 30, 80, 100, CBS_DROPDOWNLIST | WS_TABSTOP
-    EDITTEXT        3692, 10, 50, 30, 12, ES_READONLY
-    CONTROL         "", 3735, "msctls_updown32", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 40, 50, 10, 12
-    AUTOCHECKBOX    "Print a validation page", 9033, 10, 70, 100, 10
-    PUSHBUTTON      "&Print", 8593, 10, 100, 50, 14
-    DEFPUSHBUTTON   "&OK", 1, 70, 100, 50, 14
-    PUSHBUTTON      "&Cancel", 2, 130, 100, 50, 14, NOT WS_VISIBLE
-END
-
+const std::string kScript =
+    pt_test::step_dialog("    AUTOCHECKBOX    \"Print a validation page\", 9033, 10, 70, 100, 10\n") + R"(
 102 DIALOGEX 0, 0, 150, 60
 STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
 CAPTION "UsageTally Survey"

@@ -3,29 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_windows.h"
+#include "step_dialog.h"
 #include "win/error.h"
 #include "win/user32/dialog_manager.h"
 
 namespace {
 
-constexpr int kStep = 100;
+constexpr int kStep = pt_test::kStepDialog;
 constexpr int kModeless = 101;
 
-constexpr char kScript[] = R"(
-100 DIALOGEX 10, 20, 200, 120
-STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
-CAPTION "Step"
-FONT 8, "MS Shell Dlg"
-BEGIN
-    LTEXT           "Line one", 982, 10, 10, 100, 8
-    COMBOBOX        450, 10, 30, 80, 100, CBS_DROPDOWNLIST | WS_TABSTOP
-    EDITTEXT        3692, 10, 50, 30, 12, ES_READONLY
-    CONTROL         "", 3735, "msctls_updown32", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 40, 50, 10, 12
-    PUSHBUTTON      "&Print", 8593, 10, 100, 50, 14
-    DEFPUSHBUTTON   "&OK", 1, 70, 100, 50, 14
-    PUSHBUTTON      "&Cancel", 2, 130, 100, 50, 14, NOT WS_VISIBLE
-END
-
+const std::string kScript = pt_test::step_dialog() + R"(
 101 DIALOGEX 0, 0, 100, 50
 STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_CENTER
 CAPTION "Service in Progress"
@@ -35,15 +22,17 @@ BEGIN
 END
 )";
 
+// Where a control of a dialog stands in the dialog's client area.
+RECT place_in_dialog(HWND dialog, int id) {
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
+    return rect;
+}
+
 class Dialogs : public testing::Test {
   protected:
     void SetUp() override { module_ = pt_test::compile_resources(machine_, kScript); }
-    RECT place_in_dialog(HWND dialog, int id) {
-        RECT rect;
-        GetWindowRect(GetDlgItem(dialog, id), &rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
-        return rect;
-    }
     pt_test::TestMachine machine_;
     HMODULE module_ = nullptr;
 };
@@ -114,12 +103,7 @@ TEST_P(SizedControls, FollowTheTemplatesFont) {
                                                nullptr, pt_test::DialogBehaviour::procedure,
                                                reinterpret_cast<LPARAM>(&behaviour));
     ASSERT_NE(dialog, nullptr);
-    const auto place = [&](int id) {
-        RECT rect;
-        GetWindowRect(GetDlgItem(dialog, id), &rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
-        return rect;
-    };
+    const auto place = [&](int id) { return place_in_dialog(dialog, id); };
     const auto across = [&](int units) { return (units * c.base_units.cx + 2) / 4; };
     const auto down = [&](int units) { return (units * c.base_units.cy + 4) / 8; };
     EXPECT_EQ(place(10).left, across(8));
