@@ -11,14 +11,6 @@ namespace win::gdi {
 
 namespace {
 
-RECT intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right < r.left) r.right = r.left;
-    if (r.bottom < r.top) r.bottom = r.top;
-    return r;
-}
-
 bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Moves one selection count from the old object to the new one.
@@ -41,6 +33,14 @@ HGDIOBJ select_into(std::shared_ptr<T>& slot, Handle& selected, std::shared_ptr<
 }
 
 }  // namespace
+
+RECT intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
 
 DeviceContext::DeviceContext(DcKind kind_, const DeviceCaps& caps_, DcTarget target)
     : kind(kind_), caps(caps_), target_(std::move(target)) {}

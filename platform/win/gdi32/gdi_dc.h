@@ -11,6 +11,9 @@
 
 namespace win::gdi {
 
+// The part two rectangles share; an empty one when they do not meet (right and bottom excluded).
+RECT intersect(const RECT& a, const RECT& b);
+
 enum class DcKind { memory, display, window, printer };
 
 // Coordinates far outside any surface are held at +-2^30: nothing is drawn there, and sums of two

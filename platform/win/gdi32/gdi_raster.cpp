@@ -221,12 +221,8 @@ bool blit(DeviceContext& dest, const BlitRect& to_in, const BlitSource* source,
 void fill_device_rect(DeviceContext& dest, const RECT& device, COLORREF color, const RECT* clip) {
     Surface* target = dest.surface();
     if (!target) return;
-    RECT r = dest.drawable_rect();
-    r = RECT{std::max(r.left, device.left), std::max(r.top, device.top), std::min(r.right, device.right),
-             std::min(r.bottom, device.bottom)};
-    if (clip)
-        r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
-                 std::min(r.bottom, clip->bottom)};
+    RECT r = intersect(dest.drawable_rect(), device);
+    if (clip) r = intersect(r, *clip);
     target->fill_block(static_cast<int>(r.left), static_cast<int>(r.top),
                        static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top),
                        target->value_of(color));

@@ -77,9 +77,7 @@ struct InkArea {
 
     InkArea(DeviceContext& dc, const RECT* clip)
         : surface(*dc.surface()), area(dc.drawable_rect()), ink(surface.value_of(dc.state.text_color)) {
-        if (clip)
-            area = RECT{std::max(area.left, clip->left), std::max(area.top, clip->top),
-                        std::min(area.right, clip->right), std::min(area.bottom, clip->bottom)};
+        if (clip) area = intersect(area, *clip);
     }
 
     // Sets the dots of `mask` (columns of a row, one byte each) whose row starts at (x, y).

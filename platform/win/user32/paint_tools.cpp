@@ -219,10 +219,7 @@ ChildPlace::ChildPlace(HDC dc, POINT offset, SIZE size) : dc_(dc), saved_(SaveDC
     place = RECT{place.left - area.left, place.top - area.top, place.right - area.left,
                  place.bottom - area.top};
     const RECT& clip = context->state.clip;
-    if (clip.right > clip.left && clip.bottom > clip.top) {
-        place = RECT{std::max(place.left, clip.left), std::max(place.top, clip.top),
-                     std::min(place.right, clip.right), std::min(place.bottom, clip.bottom)};
-    }
+    if (clip.right > clip.left && clip.bottom > clip.top) place = gdi::intersect(place, clip);
     // Nothing of the place is left: a clip outside every surface lets nothing through.
     if (place.right <= place.left || place.bottom <= place.top) place = RECT{-2, -2, -1, -1};
     context->set_clip(place);
