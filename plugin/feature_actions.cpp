@@ -10,6 +10,7 @@
 #include "plugin/feature_page.h"
 #include "plugin/host_address.h"
 #include "plugin/host_device.h"
+#include "plugin/host_settings.h"
 #include "plugin/page_tools.h"
 #include "plugin/registry_readers.h"
 #include "plugin/ui_helpers.h"
@@ -39,19 +40,11 @@ constexpr UINT IDS_NO_WIRELESS = 7595;
 constexpr UINT IDS_RETRIEVAL_IN_PROGRESS = 9048;
 
 constexpr DWORD kWebFeatureStartPause = 3000;
-constexpr int kSettingBuffer = 260;
 
 // The add-device tool in the model's software folder and how the diagnostic starts it.
 constexpr const char* kAddDeviceTool = "\\tvstub";
 constexpr const char* kAddDeviceParameters = " - addadevice -usbsetup - wbx - ipaddress";
 constexpr const char* kModelsKey = "Software\\Torvane\\Models";
-
-CString read_setting(AWorkbayHost* host, const char* section, const char* key,
-                     const char* defaultValue) {
-    char value[kSettingBuffer] = "";
-    host->ReadString(section, key, defaultValue, value, sizeof value, host->GetConfigFile());
-    return value;
-}
 
 // The imaging software's path followed by `suffix`; empty unless the install folder is recorded,
 // because the suffix alone would be taken relative to whatever folder is current.
@@ -134,7 +127,7 @@ bool CKAVWorkbayPluginDlg::PrinterAnswers() {
 
 void CKAVWorkbayPluginDlg::OpenTravelingInfo() {
     const CString suitePath = installed_suite_path("Pictavo\\bin");
-    const CString fileSetting = read_setting(host, current.key, "FileName", "travel.chm,5000");
+    const CString fileSetting = ReadHostSetting(host, current.key, "FileName", "travel.chm,5000");
 
     // A missing part (no install folder, no help context) raises the framework's
     // invalid-argument error through the checked index, which ends the action.
@@ -153,7 +146,7 @@ void CKAVWorkbayPluginDlg::OpenTravelingInfo() {
 
 void CKAVWorkbayPluginDlg::OpenControlPanelGuide() {
     const CString filePath =
-        read_setting(host, "ControlPanelGuide", "FilePath", "Pictavo\\help\\controlpanel.chm");
+        ReadHostSetting(host, "ControlPanelGuide", "FilePath", "Pictavo\\help\\controlpanel.chm");
     const CString path = installed_suite_path(filePath);
     if (!path.IsEmpty()) ShellExecuteA(nullptr, "open", path, "", nullptr, SW_SHOWNORMAL);
 }

@@ -8,6 +8,7 @@
 #include "plugin/feature_page.h"
 #include "plugin/file_bytes.h"
 #include "plugin/host_device.h"
+#include "plugin/host_settings.h"
 #include "plugin/ink_order_text.h"
 #include "plugin/ui_helpers.h"
 #include "win/kernel32/file_system.h"
@@ -16,18 +17,6 @@
 namespace {
 
 constexpr const char* kDetailsSection = "KAVCartridgeDetails";
-constexpr int kValueBuffer = 260;
-
-CString read_value(AWorkbayHost* host, const char* section, const char* key) {
-    char value[kValueBuffer] = "";
-    host->ReadString(section, key, "", value, sizeof value, host->GetConfigFile());
-    return value;
-}
-
-// A "|" list of the configuration, every blank removed.
-void read_list(AWorkbayHost* host, const char* section, const char* key, CStringArray& parts) {
-    SplitString(read_value(host, section, key), &parts, "|", true);
-}
 
 // The printer's product number; nothing when the printer does not tell it.
 std::optional<std::string> read_product_number(AWorkbayHost* host, const char* section) {
@@ -57,7 +46,7 @@ int CKAVWorkbayPluginDlg::WriteInkOrderParts() {
     const std::optional<std::string> model = read_product_number(host, name);
     if (!model) return 1;
     CStringArray models;
-    read_list(host, kDetailsSection, "PrinterModels", models);
+    ReadHostList(host, kDetailsSection, "PrinterModels", models);
     if (models.GetSize() == 0) return 1;
 
     CString modelSection;
@@ -69,12 +58,12 @@ int CKAVWorkbayPluginDlg::WriteInkOrderParts() {
         }
     }
     CStringArray cartridges;
-    read_list(host, modelSection, "SupportedCartridges", cartridges);
+    ReadHostList(host, modelSection, "SupportedCartridges", cartridges);
     std::vector<std::string> partNumbers;
     for (INT_PTR i = 0; i < cartridges.GetSize(); ++i) {
         CString cartridgeSection;
         cartridgeSection.Format("%s.%s", modelSection.GetString(), cartridges[i].GetString());
-        partNumbers.push_back(read_value(host, cartridgeSection, "PartNumber").str());
+        partNumbers.push_back(ReadHostSetting(host, cartridgeSection, "PartNumber").str());
     }
     const std::string text = InkOrderText(partNumbers);
 

@@ -8,6 +8,7 @@
 #include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "plugin/host_device.h"
+#include "plugin/host_settings.h"
 #include "plugin/ui_helpers.h"
 #include "res/cartridge_resource.h"
 #include "res/resource.h"
@@ -51,21 +52,10 @@ CString RegionSection(const CString& cartridge, int code) {
     return section;
 }
 
-CString ReadText(AWorkbayHost* host, const char* section, const char* key) {
-    char value[kValueSize] = "";
-    host->ReadString(section, key, "", value, sizeof value, host->GetConfigFile());
-    return value;
-}
-
 CString ReadDisplayText(AWorkbayHost* host, const char* section, const char* key) {
     char value[kValueSize] = "";
     host->ReadDisplayString(section, key, value, sizeof value, host->GetConfigFile());
     return value;
-}
-
-// A "|" list of the configuration, every blank removed.
-void ReadBarList(AWorkbayHost* host, const char* section, const char* key, CStringArray& parts) {
-    SplitString(ReadText(host, section, key), &parts, "|", true);
 }
 
 // The template has four places; further cartridges of a list have nowhere to show.
@@ -153,7 +143,7 @@ BOOL CKAVInkOrderDlg::OnInitDialog() {
 void CKAVInkOrderDlg::AddPicturesAndDescriptions() {
     const CString defaultSection = Joined(kDetailsSection, kDefaultName);
     CStringArray cartridges;
-    ReadBarList(host, defaultSection, "SupportedCartridges", cartridges);
+    ReadHostList(host, defaultSection, "SupportedCartridges", cartridges);
     for (int i = 0; i < PlacesShown(cartridges); ++i) {
         const CString place = Joined(defaultSection, cartridges[i]);
         AddBitmap(IDC_CARTRIDGE_PICTURE + i, ReadConfiguredPicture(host, place, "BitmapID"), false);
@@ -171,7 +161,7 @@ void CKAVInkOrderDlg::AddPartNumbersAndDates(const std::string& productNumber,
     const bool lockedOut =
         host->ReadInt(kDetailsSection, "HighFillLockedOut", 0, host->GetConfigFile()) != 0;
     CStringArray models;
-    ReadBarList(host, kDetailsSection, "PrinterModels", models);
+    ReadHostList(host, kDetailsSection, "PrinterModels", models);
     for (INT_PTR i = 0; lockedOut && i < models.GetSize(); ++i) {
         if (models[i].Compare(productNumber.c_str()) == 0) {
             partSection = Joined(kDetailsSection, productNumber.c_str());
@@ -180,10 +170,10 @@ void CKAVInkOrderDlg::AddPartNumbersAndDates(const std::string& productNumber,
     }
     const CString unknown = LoadText(IDS_CARTRIDGE_DATE_UNKNOWN);
     CStringArray cartridges;
-    ReadBarList(host, partSection, "SupportedCartridges", cartridges);
+    ReadHostList(host, partSection, "SupportedCartridges", cartridges);
     for (int i = 0; i < PlacesShown(cartridges); ++i) {
         AddText(IDC_CARTRIDGE_PART + i,
-                ReadText(host, Joined(partSection, cartridges[i]), "PartNumber"));
+                ReadHostSetting(host, Joined(partSection, cartridges[i]), "PartNumber"));
         if (static_cast<std::size_t>(i) >= dates.size()) {
             ::ShowWindow(::GetDlgItem(m_hWnd, IDC_CARTRIDGE_DATE + i), SW_HIDE);
             ::ShowWindow(::GetDlgItem(m_hWnd, IDC_CARTRIDGE_DATE_LABEL + i), SW_HIDE);
@@ -232,7 +222,7 @@ BOOL CKAVInkOrderDlg2::OnInitDialog() {
 
     const CString noBidiError = ReadDisplayText(host, kDetailsSection, "NoBidiError");
     CStringArray cartridges;
-    ReadBarList(host, kDetailsSection, "SupportedCartridges", cartridges);
+    ReadHostList(host, kDetailsSection, "SupportedCartridges", cartridges);
     for (INT_PTR c = 0; c < cartridges.GetSize(); ++c) {
         const CString& cartridge = cartridges[c];
         const CString rowSection = RegionSection(
@@ -249,7 +239,7 @@ BOOL CKAVInkOrderDlg2::OnInitDialog() {
         }
         std::vector<CString> partNumbers;
         for (int code : regionCodes)
-            partNumbers.push_back(ReadText(host, RegionSection(cartridge, code), "PartNumber"));
+            partNumbers.push_back(ReadHostSetting(host, RegionSection(cartridge, code), "PartNumber"));
         const CString merged = MergePartNumbers(partNumbers);
         list_.SetItemText(
             row, 1,
