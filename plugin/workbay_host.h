@@ -5,7 +5,9 @@
 
 #include "win/types.h"
 
-// The reach answer of a section that the management library serves.
+// The reach answers: a section served through the printer's own device id, or through the
+// management library.
+inline constexpr int kReachThroughDeviceId = 1;
 inline constexpr int kReachThroughLibrary = 2;
 
 class AWorkbayHost {

@@ -4,11 +4,11 @@
 
 #include "res/survey_resource.h"
 #include "tools/crc16.h"
+#include "tools/service_steps.h"
 
 namespace {
 
 constexpr UINT kOkText = IDS_OK;
-constexpr UINT kCancelText = 7509;
 
 constexpr int kValueStatics[CEggDialog::kValueCount] = {
     IDC_SUPPORT_VALUE1,  IDC_SUPPORT_VALUE2,  IDC_SUPPORT_VALUE3,  IDC_SUPPORT_VALUE4,

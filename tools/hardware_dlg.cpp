@@ -3,9 +3,9 @@
 #include "devaccess/device.h"
 #include "plugin/constant_tables.h"
 #include "plugin/host_device.h"
+#include "plugin/workbay_host.h"
 #include "res/info_resource.h"
 #include "tools/info_dialog_helpers.h"
-#include "tools/service_route.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "devaccess/kvo_client.h"
 #include "devaccess/kvo_object_ids.h"
 #include "devaccess/spooler_helpers.h"
+#include "plugin/workbay_host.h"
 #include "res/info_resource.h"
 #include "tools/info_dialog_helpers.h"
-#include "tools/service_route.h"
 
 namespace {
 

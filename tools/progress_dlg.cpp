@@ -1,12 +1,7 @@
 #include "tools/progress_dlg.h"
 
 #include "res/survey_resource.h"
-
-namespace {
-
-constexpr UINT kCancelText = 7509;
-
-}  // namespace
+#include "tools/service_steps.h"
 
 CProgressDlg::CProgressDlg(UINT captionId)
     : CDialog(IDD_PROGRESS), captionId_(captionId != 0 ? captionId : IDS_PROGRESS_CAPTION) {}

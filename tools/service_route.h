@@ -21,9 +21,6 @@ enum ServicePage {
     PAGE_PQ_DIAGNOSTIC = 1409,
 };
 
-// The reach answer of a printer reached through its own device id (the information dialogs).
-inline constexpr int kReachThroughDeviceId = 1;
-
 bool ReachedThroughLibrary(AWorkbayHost* host, const char* section);
 
 // True when the host's printer speaks VRY and not PCL: the "CMD" value of its device id, read
