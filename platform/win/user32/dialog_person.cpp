@@ -146,8 +146,11 @@ std::string read_text(HWND control) {
     std::string text;
     const std::string written = window_text(control);
     for (std::size_t i = 0; i < written.size(); ++i) {
-        if (written[i] == '&' && i + 1 < written.size() && written[i + 1] != '&') continue;
-        if (written[i] == '&') ++i;
+        if (written[i] == '&') {
+            if (i + 1 == written.size()) break;  // a lone marker at the end shows nothing
+            if (written[i + 1] != '&') continue;
+            ++i;
+        }
         text += written[i];
     }
     return text;

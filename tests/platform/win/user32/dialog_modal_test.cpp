@@ -31,6 +31,7 @@ BEGIN
     EDITTEXT        3704, 10, 10, 40, 12
     PUSHBUTTON      "&Cancel", 2, 60, 40, 40, 14, WS_DISABLED
     PUSHBUTTON      "&Next", 5, 100, 40, 40, 14
+    PUSHBUTTON      "Later&", 6, 100, 20, 40, 14
 END
 )";
 
@@ -55,7 +56,7 @@ TEST_P(KeyRuns, KeysAndTheCloseBoxEndTheRunAsWindowsDoes) {
     const auto& c = GetParam();
     auto& person = pt_test::scripted_user(c.script);
     pt_test::DialogBehaviour behaviour;
-    behaviour.ending_ids = {IDOK, IDCANCEL, 8593, 5};
+    behaviour.ending_ids = {IDOK, IDCANCEL, 8593, 5, 6};
     behaviour.on_init = c.init;
     EXPECT_EQ(behaviour.run(module_, c.template_id), c.result);
     EXPECT_EQ(person.steps_left(), 0u);
@@ -78,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"escape_with_disabled_cancel", "escape; enter", kNoDefault, nullptr, IDOK},
         KeyCase{"press", "press 5", kNoDefault, nullptr, 5},
         // A control named by its text as the person reads it, without its '&'.
-        KeyCase{"press_by_text", "press \"Next\"", kNoDefault, nullptr, 5}),
+        KeyCase{"press_by_text", "press \"Next\"", kNoDefault, nullptr, 5},
+        // A lone '&' at the end of a text shows nothing, so the person reads the text without it.
+        KeyCase{"press_by_text_ending_in_a_marker", "press \"Later\"", kNoDefault, nullptr, 6}),
     [](const testing::TestParamInfo<KeyCase>& param_info) {
         return std::string(param_info.param.name);
     });
