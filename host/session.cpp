@@ -198,6 +198,8 @@ Session::Session(const Options& options, std::ostream& out, std::ostream& err)
     if (!options.printer.empty() && !(chosen = machine_printer(options.printer)))
         errors.push_back("--printer: the machine has no printer '" + options.printer +
                          "' (workbay --printers lists them)");
+    if (!options.dialog_pictures.empty() && !std::filesystem::is_directory(options.dialog_pictures))
+        errors.push_back("--dialog-pictures: " + options.dialog_pictures + " is not a folder");
     auto& user = machine::current().part<machine::User>();
     for (const std::string& answer : options.answers) {
         std::string error;

@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{"unknown_answer_step", kMachine, kGoodConfig, "--show --answer \"press 1; jump\"",
                   "--answer: unknown step 'jump'"},
         SetupCase{"unknown_chosen_printer", kMachine, kGoodConfig, "--printer Kestrel --show",
-                  "--printer: the machine has no printer 'Kestrel' (workbay --printers lists them)"}),
+                  "--printer: the machine has no printer 'Kestrel' (workbay --printers lists them)"},
+        SetupCase{"pictures_folder_missing", kMachine, kGoodConfig, "--dialog-pictures /nonexistent/pictures --show",
+                  "--dialog-pictures: /nonexistent/pictures is not a folder"}),
     [](const testing::TestParamInfo<SetupCase>& param) { return std::string(param.param.name); });
 
 TEST(Setup, AConfigurationThatIsAFolderOrMissingIsNotOne) {
