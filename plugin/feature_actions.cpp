@@ -184,7 +184,7 @@ void CKAVWorkbayPluginDlg::StartWebFeature(HANDLE& thread, WebWorkerRun& run,
     reap_ended_worker(usageThread);
     reap_ended_worker(supportThread);
     if (usageThread != nullptr || supportThread != nullptr) {
-        ShowMessage(nullptr, IDS_RETRIEVAL_IN_PROGRESS, host->GetPrinterName(), MB_OK);
+        ShowPrinterMessage(host, IDS_RETRIEVAL_IN_PROGRESS);
         return;
     }
     run.host = host;
@@ -238,5 +238,5 @@ int CKAVWorkbayPluginDlg::RunWirelessTestPage() {
 }
 
 void CKAVWorkbayPluginDlg::ShowWirelessNotSupported() {
-    ShowMessage(nullptr, IDS_NO_WIRELESS, host->GetPrinterName(), MB_OK);
+    ShowPrinterMessage(host, IDS_NO_WIRELESS);
 }

@@ -43,8 +43,14 @@ bool ReadHostProductNumber(AWorkbayHost* host, const char* section, std::string&
     return read;
 }
 
+void ShowPrinterMessage(AWorkbayHost* host, UINT textId) {
+    ShowMessage(nullptr, textId, host->GetPrinterName(), MB_OK);
+}
+
+UINT NotAnsweringMessage(int reach) {
+    return reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS;
+}
+
 void ShowPrinterNotAnswering(AWorkbayHost* host, const char* section) {
-    const bool library = host->QueryReach(section, host->GetConfigFile()) == kReachThroughLibrary;
-    ShowMessage(nullptr, library ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS,
-                host->GetPrinterName(), MB_OK);
+    ShowPrinterMessage(host, NotAnsweringMessage(host->QueryReach(section, host->GetConfigFile())));
 }

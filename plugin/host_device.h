@@ -17,7 +17,11 @@ void DestroyHostDevice(ADevice* device);
 // The printer's product number through a device object made for `section`, which lives only for
 // the read; false when there is no device or the printer does not tell it.
 bool ReadHostProductNumber(AWorkbayHost* host, const char* section, std::string& productNumber);
-// Tells the person that the host's printer did not answer for `section`: that there is no two-way
-// link when the management library serves the section, else that it must be connected by USB or
-// wireless.
+// Shows message `textId` with the host's printer's name as its caption.
+void ShowPrinterMessage(AWorkbayHost* host, UINT textId);
+// The message that the printer did not answer for a section of this reach answer: that there is
+// no two-way link when the management library serves the section, else that it must be connected
+// by USB or wireless.
+UINT NotAnsweringMessage(int reach);
+// Tells the person that the host's printer did not answer for `section`.
 void ShowPrinterNotAnswering(AWorkbayHost* host, const char* section);

@@ -80,8 +80,7 @@ BOOL CCartridgeDialog::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 void CCartridgeDialog::EndNotReached(int reach) {
-    const UINT text = reach == kReachThroughLibrary ? IDS_NO_TWO_WAY_LINK : IDS_NOT_USB_OR_WIRELESS;
-    EndWithPrinterMessage(*this, host, text);
+    EndWithPrinterMessage(*this, host, NotAnsweringMessage(reach));
 }
 
 void CCartridgeDialog::AddButtonTextsAndCaption() {

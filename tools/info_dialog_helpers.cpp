@@ -1,13 +1,14 @@
 #include "tools/info_dialog_helpers.h"
 
 #include "fw/dialog.h"
+#include "plugin/host_device.h"
 #include "plugin/trans_bmp.h"
 #include "plugin/ui_helpers.h"
 #include "plugin/workbay_host.h"
 #include "res/resource.h"
 
 void EndWithPrinterMessage(CDialog& dialog, AWorkbayHost* host, UINT textId) {
-    ShowMessage(nullptr, textId, host->GetPrinterName(), MB_OK);
+    ShowPrinterMessage(host, textId);
     dialog.EndDialog(1);
 }
 

@@ -41,7 +41,7 @@ bool RequestWentThrough(AWorkbayHost* host, bool done) {
 }
 
 void ShowNoTwoWayLink(AWorkbayHost* host) {
-    ShowMessage(nullptr, IDS_NO_TWO_WAY_LINK, host->GetPrinterName(), MB_OK);
+    ShowPrinterMessage(host, IDS_NO_TWO_WAY_LINK);
 }
 
 void ShowNoPrintCartridges(const char* caption) {

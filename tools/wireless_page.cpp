@@ -1,4 +1,5 @@
 #include "devaccess/device.h"
+#include "plugin/host_device.h"
 #include "plugin/ui_helpers.h"
 #include "res/tools_resource.h"
 #include "tools/pen_set.h"
@@ -37,7 +38,7 @@ void Cwirelesspage::PrintWirelessTestPage() {
         return;
     if (!PassesTwoWayCheck(host, device.get())) return;
     if (!PrintheadsAndPensFit(host, device.get())) {
-        ShowMessage(nullptr, kNoPrintCartridges, host->GetPrinterName(), MB_OK);
+        ShowPrinterMessage(host, kNoPrintCartridges);
         return;
     }
     RequestWentThrough(host, device.get()->PrintWirelessTestPage());
