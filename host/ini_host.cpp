@@ -96,7 +96,11 @@ int IniWorkbayHost::ReadInt(const char* section, const char* key, int defaultVal
 HBITMAP IniWorkbayHost::ReadBitmap(const char* section, const char* key, const char*) {
     std::string value;
     if (!read_value(section, key, value) || value.empty()) return nullptr;
-    std::ifstream in(beside_config(value), std::ios::binary);
+    // Only a file holds a picture: reading a folder as one fails with an exception.
+    const std::string path = beside_config(value);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());

@@ -93,4 +93,12 @@ TEST_F(IniHostTest, MissingPictureGivesNone) {
     EXPECT_EQ(host.ReadBitmap("InformationPage", "Nothing", nullptr), nullptr);
 }
 
+TEST_F(IniHostTest, APictureNamedByAFolderGivesNone) {
+    std::filesystem::create_directories(folder_ / "pictures");
+    std::ofstream(config_, std::ios::app) << "[Pictures]\r\nHere = .\r\nFolder = pictures\r\n";
+    IniWorkbayHost host(config_);
+    EXPECT_EQ(host.ReadBitmap("Pictures", "Here", nullptr), nullptr);
+    EXPECT_EQ(host.ReadBitmap("Pictures", "Folder", nullptr), nullptr);
+}
+
 }  // namespace
